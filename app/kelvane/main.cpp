@@ -1,0 +1,39 @@
+// kelvane: plays a game in its window, or headless on a virtual clock.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/RunOptions.h"
+#include "platform/qt/QtRunner.h"
+
+int main(int argc, char** argv) {
+    using namespace kelvane;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    CommandLineError error;
+    auto options = ParseCommandLine(args, error);
+    if (!options) {
+        std::fprintf(stderr, "kelvane: %s\n%s", error.message.c_str(), kUsage);
+        return 2;
+    }
+    if (options->show_help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (options->show_version) {
+        std::puts("kelvane " KELVANE_VERSION);
+        return 0;
+    }
+    if (options->headless) return RunHeadless(*options);
+
+    std::unique_ptr<Engine> engine;
+    return RunQtGame(argc, argv, [&](Platform& platform) -> EventSink* {
+        engine =
+            std::make_unique<Engine>(platform, Engine::Options{options->game_dir, options->seed});
+        engine->FormCreate();
+        return engine.get();
+    });
+}

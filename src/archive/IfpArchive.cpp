@@ -1,0 +1,113 @@
+#include "archive/IfpArchive.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/Log.h"
+
+namespace kelvane {
+
+namespace {
+
+// An open archive file with its size, for bounds-checked reads.
+class ArchiveFile {
+public:
+    explicit ArchiveFile(const std::filesystem::path& path)
+        : file_(std::fopen(path.c_str(), "rb")) {
+        if (!file_) {
+            throw ArchiveError("cannot open archive " + path.string() + ": " +
+                               std::strerror(errno));
+        }
+        if (std::fseek(file_.get(), 0, SEEK_END) == 0) size_ = std::ftell(file_.get());
+    }
+
+    int64_t Size() const { return size_; }
+
+    // Reads `size` bytes at `offset` when they lie inside the file.
+    std::optional<std::vector<uint8_t>> Read(int64_t offset, int64_t size) {
+        if (offset < 0 || size < 0 || offset > size_ || size > size_ - offset) return {};
+        std::vector<uint8_t> bytes(static_cast<size_t>(size));
+        if (std::fseek(file_.get(), static_cast<long>(offset), SEEK_SET) != 0 ||
+            std::fread(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) {
+            return {};
+        }
+        return bytes;
+    }
+
+private:
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> file_;
+    int64_t size_ = 0;
+};
+
+}  // namespace
+
+IfpArchive IfpArchive::Open(const std::filesystem::path& path) {
+    ArchiveFile file(path);
+    auto dir = file.Read(kIfpHeaderSize, kIfpDirectorySize);
+    if (!dir) {
+        throw ArchiveError("archive " + path.string() + " is too short for its directory (" +
+                           std::to_string(file.Size()) + " bytes)");
+    }
+    IfpArchive archive;
+    archive.path_ = path;
+    archive.dir_ = ParseIfpDirectory(dir->data());
+    return archive;
+}
+
+const TIfpEntry* IfpArchive::Entry(int index) const {
+    if (index < 0 || index >= kIfpEntryCount) {
+        Warn("item number " + std::to_string(index) + " is outside 0..2047 in " +
+             path_.filename().string());
+        return nullptr;
+    }
+    return &dir_[static_cast<size_t>(index)];
+}
+
+namespace {
+
+std::optional<IfpArchive::Part> ReadPart(ArchiveFile& file, const std::string& where, int16_t kind,
+                                         int64_t offset, int64_t size) {
+    auto bytes = file.Read(offset, size);
+    if (!bytes) {
+        Warn(where + ": part at offset " + std::to_string(offset) + " of " + std::to_string(size) +
+             " bytes lies outside the archive");
+        return std::nullopt;
+    }
+    return IfpArchive::Part{kind, std::move(*bytes)};
+}
+
+}  // namespace
+
+IfpArchive::PictureParts IfpArchive::ReadPicture(int index) const {
+    PictureParts parts;
+    const TIfpEntry* entry = Entry(index);
+    if (!entry) return parts;
+    ArchiveFile file(path_);
+    std::string where = path_.filename().string() + " item " + std::to_string(index);
+    if (entry->Kind != kKindNone) {
+        parts.main = ReadPart(file, where, entry->Kind, entry->Offset, entry->Size);
+    }
+    if (entry->MaskKind != kKindNone) {
+        int64_t mask_offset = int64_t{entry->Offset} + entry->Size;
+        parts.mask = ReadPart(file, where + " mask", entry->MaskKind, mask_offset, entry->MaskSize);
+    }
+    return parts;
+}
+
+std::optional<std::vector<uint8_t>> IfpArchive::ReadScript(int index) const {
+    const TIfpEntry* entry = Entry(index);
+    ArchiveFile file(path_);
+    if (!entry || entry->Kind != kKindScript) return std::nullopt;
+    auto part = ReadPart(file, path_.filename().string() + " item " + std::to_string(index),
+                         entry->Kind, entry->Offset, entry->Size);
+    if (!part) return std::nullopt;
+    return std::move(part->bytes);
+}
+
+}  // namespace kelvane

@@ -1,0 +1,30 @@
+#include "engine/Engine.h"
+
+namespace kelvane {
+
+Engine::Engine(Platform& platform, Options options)
+    : platform_(platform), folder_(options.game_dir), saves_(folder_), seed_(options.seed) {
+    RegisterTasks();
+}
+
+void Engine::RegisterTasks() {
+    tasks_.Register(kTaskInit, [this] { TaskInit(); });
+    tasks_.Register(kTaskWait, [this] { Wait(); });
+    tasks_.Register(kTaskWaitKey, [this] { WaitKey(); });
+}
+
+void Engine::ReadScript(int n) {
+    script_.ReadScript(n, scr_, state_.sc);
+}
+
+void Engine::ClearReturnTbl() {
+    for (int d = 1; d <= ScBlock::kReturnTblSize; ++d) state_.sc.SetReturnTbl(d, {});
+    state_.sc.SetReturnDepth(1);
+}
+
+void Engine::FormPaint() {
+    platform_.GetWindows().Present(WindowId::Main, screen_bmp_.View(),
+                                   {0, 0, kScreenWidth, kScreenHeight}, {0, 0});
+}
+
+}  // namespace kelvane

@@ -1,0 +1,88 @@
+#pragma once
+
+// The engine: the shared state, the subsystems, the tick and the start-up and close paths.
+// It sees the desktop only through Platform and receives the window system's events as an
+// EventSink.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "archive/IfpArchive.h"
+#include "archive/ScriptTable.h"
+#include "engine/EngineState.h"
+#include "engine/GameFolder.h"
+#include "engine/Random.h"
+#include "engine/TaskTable.h"
+#include "graphics/TABitmap.h"
+#include "platform/Platform.h"
+#include "save/SaveFiles.h"
+
+namespace kelvane {
+
+class Engine : public EventSink {
+public:
+    struct Options {
+        std::filesystem::path game_dir = ".";
+        std::optional<uint64_t> seed;  // default: from the clock
+    };
+
+    static constexpr int32_t kScreenWidth = 800;
+    static constexpr int32_t kScreenHeight = 600;
+
+    Engine(Platform& platform, Options options);
+
+    // Start-up up to the enabled tick. On failure (an archive that cannot be read, a system
+    // file that cannot be written) shows the error, leaves the tick off and returns false;
+    // closing then writes nothing.
+    bool FormCreate();
+
+    // The close steps without the quit question (used when a headless run ends).
+    void Shutdown();
+    bool Closed() const { return closed_; }
+
+    EngineState& State() { return state_; }
+    const EngineState& State() const { return state_; }
+    const ScriptTable& Script() const { return script_; }
+    const GameFolder& Folder() const { return folder_; }
+    const TABitmap& ScreenBmp() const { return screen_bmp_; }
+
+    // ReadScript(n) of the scripts archive.
+    void ReadScript(int n);
+    // Sets the 16 return entries to (0, 0) and ReturnDepth to 1.
+    void ClearReturnTbl();
+
+    // EventSink.
+    void DXTimer1Timer() override;
+    void DelayTimerTimer() override;
+    void FormMouseDown(MouseButton button) override;
+    void FormMouseWheel(bool up) override;
+    bool FormCloseRequest() override;
+
+private:
+    void RegisterTasks();
+    void TaskInit();
+    void Wait();
+    void WaitKey();
+    void FormPaint();
+    bool FormCloseQuery();
+    void FormClose();
+    void FormDestroy();
+    void ReadSystemFileOrDefaults();
+
+    Platform& platform_;
+    GameFolder folder_;
+    SaveFiles saves_;
+    std::optional<uint64_t> seed_;
+    EngineState state_;
+    Random random_;
+    TaskTable tasks_;
+    IfpArchive grp_;
+    IfpArchive scr_;
+    ScriptTable script_;
+    TABitmap screen_bmp_;
+    bool started_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace kelvane

@@ -1,0 +1,92 @@
+#pragma once
+
+// The engine state shared by the subsystems: the two saved blocks, the task codes, the
+// per-tick input flags and the mode flags. One instance, owned by the Engine.
+
+#include <array>
+#include <cstdint>
+
+#include "engine/ScBlock.h"
+#include "engine/SysBlock.h"
+#include "platform/Platform.h"
+
+namespace kelvane {
+
+// Task codes of the dispatch table.
+enum TaskCodes : int32_t {
+    kTaskScript = 0,
+    kTaskEffect01 = 0x2001,
+    kTaskEffect11 = 0x2011,
+    kTaskEffect91 = 0x2091,
+    kTaskDispMessage = 0x6001,
+    kTaskWaitMessage = 0x6002,
+    kTaskWaitSelect = 0x6802,
+    kTaskDispTitleMenu = 0x700101,
+    kTaskWaitTitleMenu = 0x700102,
+    kTaskDispAlbumMenu = 0x700201,
+    kTaskWaitAlbumMenu = 0x700202,
+    kTaskDispBgmMenu = 0x700301,
+    kTaskWaitBgmMenu = 0x700302,
+    kTaskDispCgAlbumMenu = 0x700401,
+    kTaskWaitCgAlbumMenu = 0x700402,
+    kTaskDispCgAlbum = 0x700491,
+    kTaskWaitCgAlbum = 0x700492,
+    kTaskDispScAlbumMenu = 0x700501,
+    kTaskWaitScAlbumMenu = 0x700502,
+    kTaskRestoreGame = 0x800001,
+    kTaskWait = 0x800101,
+    kTaskWaitKey = 0x800102,
+    kTaskInit = -1,
+};
+
+// Keyboard and mouse as sampled once per tick, and the latches the mouse events set.
+struct InputState {
+    bool KeyReturn = false;
+    bool KeyCtrl = false;
+    bool KeyShift = false;
+    bool KeySpace = false;
+    bool KeyUp = false;
+    bool KeyDown = false;
+    bool KeyPrev = false;  // Page Up, F1 or the wheel turned up
+    bool KeyNext = false;  // Page Down, F2 or the wheel turned down
+    bool MouseClick = false;
+    bool WheelUpTick = false;
+    bool WheelDownTick = false;
+    bool MouseLeftLatch = false;
+    bool WheelUpLatch = false;
+    bool WheelDownLatch = false;
+    int32_t KeyGuard = 0;  // key-repeat guard in 10 ms units
+    Point CursorScreen;
+    Point CursorMain;
+    Point CursorMsg;
+};
+
+// Skip and auto-advance modes, and the message window's display state.
+struct MessageModes {
+    bool SkipNow = false;
+    bool SkipMode = false;
+    bool ReadSkipMode = false;
+    bool AutoMode = false;
+    int32_t AutoClock = 0;
+    bool MsgShown = false;
+    bool LogView = false;
+};
+
+struct EngineState {
+    static constexpr int kSceneTblSize = 100;
+
+    ScBlock sc;
+    SysBlock sys;
+    int32_t TaskCode = kTaskInit;
+    int32_t NextTaskCode = 0;
+    InputState input;
+    MessageModes modes;
+    bool PlayMode = false;
+    int32_t WaitUntil = 0;
+    std::array<int32_t, kSceneTblSize + 1> SceneTbl{};  // [1..100]
+    int32_t SceneTblPos = 0;
+    int32_t ReplayReturnStep = 0;
+    bool DebugWindowVisible = false;
+};
+
+}  // namespace kelvane

@@ -1,0 +1,130 @@
+// Start-up (FormCreate, TaskInit) and the close path.
+
+#include <chrono>
+#include <exception>
+#include <string>
+#include <system_error>
+
+#include "engine/Engine.h"
+
+namespace kelvane {
+namespace {
+
+constexpr char16_t kQuitQuestion[] = u"ゲームを終了しますか？";
+constexpr char kDebugMarkerFile[] = "ふしぎなまどをひらく.txt";
+
+}  // namespace
+
+bool Engine::FormCreate() {
+    state_.sc.SetCursorShown(false);
+    platform_.Input().SetCursorVisible(false);
+    random_.Seed(seed_.value_or(
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
+
+    try {
+        auto grp = folder_.Resolve("GRP.IFP");
+        auto scr = folder_.Resolve("SCR.IFP");
+        grp_ = IfpArchive::Open(grp.value_or(folder_.Root() / "GRP.IFP"));
+        scr_ = IfpArchive::Open(scr.value_or(folder_.Root() / "SCR.IFP"));
+
+        screen_bmp_.SetSize32(kScreenWidth, kScreenHeight);
+        screen_bmp_.Fill(255, 255, 255);
+
+        if (!saves_.CheckSystemFile()) {
+            state_.sys.SetDefaults();
+            saves_.CreateSystemFile(state_.sys);
+        }
+        ReadSystemFileOrDefaults();
+
+        for (int n = 1; n <= SaveFiles::kSlotCount; ++n) {
+            if (!saves_.CheckSaveFile(n)) saves_.CreateSaveFile(n, state_.sc);
+        }
+
+        ClearReturnTbl();
+        ReadScript(1);
+    } catch (const std::exception& e) {
+        platform_.GetDialogs().ShowError(e.what());
+        return false;
+    }
+    state_.sc.SetReturnDepth(0);
+    state_.sc.SetCurStep(-1);
+    state_.sc.SetCurScript(1);
+    state_.TaskCode = kTaskInit;
+    started_ = true;
+    FormPaint();
+    platform_.SetTickEnabled(true);
+    return true;
+}
+
+void Engine::ReadSystemFileOrDefaults() {
+    try {
+        saves_.ReadSystemFile(state_.sys);
+    } catch (const SaveFileError& e) {
+        // Keep the damaged file for the player and go on with the defaults; the close path
+        // writes a fresh system file.
+        std::string message = e.what();
+        try {
+            message += "; kept as " + saves_.KeepDamagedSystemFile().string();
+        } catch (const SaveFileError& keep) {
+            message += "; ";
+            message += keep.what();
+        }
+        state_.sys.SetDefaults();
+        platform_.GetDialogs().ShowWarning(message + "; the default settings are used");
+    }
+}
+
+void Engine::TaskInit() {
+    auto marker = folder_.Resolve(kDebugMarkerFile);
+    std::error_code ec;
+    state_.DebugWindowVisible = marker && std::filesystem::exists(*marker, ec);
+    state_.TaskCode = kTaskScript;
+}
+
+bool Engine::FormCloseRequest() {
+    if (closed_) return true;
+    if (!started_) {
+        // The system block was never read: close without writing anything.
+        closed_ = true;
+        return true;
+    }
+    if (!FormCloseQuery()) return false;
+    FormClose();
+    FormDestroy();
+    return true;
+}
+
+bool Engine::FormCloseQuery() {
+    platform_.SetTickEnabled(false);
+    bool yes = platform_.GetDialogs().AskYesNo(kQuitQuestion);
+    if (!yes) platform_.SetTickEnabled(true);
+    return yes;
+}
+
+void Engine::FormClose() {
+    platform_.SetTickEnabled(false);
+    Clock& clock = platform_.GetClock();
+    clock.Sleep(100);
+    try {
+        saves_.CreateSystemFile(state_.sys);
+    } catch (const std::exception& e) {
+        platform_.GetDialogs().ShowError(e.what());
+    }
+    clock.Sleep(100);
+    clock.Sleep(100);
+}
+
+void Engine::FormDestroy() {
+    closed_ = true;
+}
+
+void Engine::Shutdown() {
+    if (closed_) return;
+    if (started_) {
+        FormClose();
+        FormDestroy();
+    }
+    closed_ = true;
+}
+
+}  // namespace kelvane

@@ -1,0 +1,12 @@
+#include "engine/Log.h"
+
+#include <cstdio>
+
+namespace kelvane {
+
+void Warn(std::string_view message) {
+    std::fprintf(stderr, "kelvane: warning: %.*s\n", static_cast<int>(message.size()),
+                 message.data());
+}
+
+}  // namespace kelvane

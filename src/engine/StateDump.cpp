@@ -1,0 +1,86 @@
+#include "engine/StateDump.h"
+
+#include "engine/Engine.h"
+#include "engine/JsonWriter.h"
+
+namespace kelvane {
+namespace {
+
+// {"index": value} of the non-zero entries of a variable table.
+template <typename Get>
+void NonZeroTable(JsonWriter& json, const char* key, int first, int last, Get get) {
+    json.Key(key).BeginObject();
+    for (int i = first; i <= last; ++i) {
+        if (int v = get(i); v != 0) json.Key(std::to_string(i)).Int(v);
+    }
+    json.EndObject();
+}
+
+}  // namespace
+
+std::string DumpState(const Engine& engine, uint32_t time, uint64_t tick) {
+    const EngineState& s = engine.State();
+    const ScBlock& sc = s.sc;
+    const SysBlock& sys = s.sys;
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("time").Int(time);
+    json.Key("tick").Int(static_cast<int64_t>(tick));
+    json.Key("TaskCode").Int(s.TaskCode);
+    json.Key("NextTaskCode").Int(s.NextTaskCode);
+    json.Key("CurScript").Int(sc.CurScript());
+    json.Key("CurStep").Int(sc.CurStep());
+    json.Key("ReturnDepth").Int(sc.ReturnDepth());
+    json.Key("ReturnTbl").BeginArray();
+    for (int d = 1; d <= ScBlock::kReturnTblSize; ++d) {
+        json.BeginArray().Int(sc.ReturnTbl(d).script).Int(sc.ReturnTbl(d).step).EndArray();
+    }
+    json.EndArray();
+    NonZeroTable(json, "ScVar", 0, ScBlock::kScVarCount - 1, [&](int i) { return sc.ScVar(i); });
+    NonZeroTable(json, "SysVar", 1, SysBlock::kSysVarCount, [&](int i) { return sys.SysVar(i); });
+
+    json.Key("LayerPic").BeginArray();
+    for (int l = 0; l <= 2; ++l) json.Int(sc.LayerPic(l));
+    json.EndArray();
+    json.Key("LayerPos").BeginArray().Int(sc.LayerPos(1)).Int(sc.LayerPos(2)).EndArray();
+    json.Key("BgmNo").Int(sc.BgmNo());
+    json.Key("BgmLoop").Int(sc.BgmLoop());
+    json.Key("SeNo").BeginArray().Int(sc.SeNo(1)).Int(sc.SeNo(2)).EndArray();
+    json.Key("SeLoop").BeginArray().Int(sc.SeLoop(1)).Int(sc.SeLoop(2)).EndArray();
+    json.Key("CursorShown").Bool(sc.CursorShown());
+    json.Key("PopupEnabled").Bool(sc.PopupEnabled());
+    json.Key("ScFlag121").Bool(sc.ScFlag121());
+    json.Key("PlayMode").Bool(s.PlayMode);
+
+    json.Key("KeyGuard").Int(s.input.KeyGuard);
+    json.Key("AutoClock").Int(s.modes.AutoClock);
+    json.Key("WaitUntil").Int(s.WaitUntil);
+    json.Key("SkipNow").Bool(s.modes.SkipNow);
+    json.Key("SkipMode").Bool(s.modes.SkipMode);
+    json.Key("ReadSkipMode").Bool(s.modes.ReadSkipMode);
+    json.Key("AutoMode").Bool(s.modes.AutoMode);
+    json.Key("MsgShown").Bool(s.modes.MsgShown);
+    json.Key("LogView").Bool(s.modes.LogView);
+
+    json.Key("Settings").BeginObject();
+    json.Key("TextSpeed").Int(sys.TextSpeed());
+    json.Key("EffectsOn").Bool(sys.EffectsOn());
+    json.Key("VoiceVolume").Int(sys.VoiceVolume());
+    json.Key("BgmVolume").Int(sys.BgmVolume());
+    json.Key("SeVolume").Int(sys.SeVolume());
+    json.Key("AutoWaitSec").Int(sys.AutoWaitSec());
+    json.Key("FullScreen").Bool(sys.FullScreen());
+    json.EndObject();
+
+    json.Key("SceneTbl").BeginArray();
+    for (int i = 1; i <= EngineState::kSceneTblSize; ++i) {
+        if (s.SceneTbl[i] != 0) json.Int(s.SceneTbl[i]);
+    }
+    json.EndArray();
+    json.Key("SceneTblPos").Int(s.SceneTblPos);
+    json.Key("ReplayReturnStep").Int(s.ReplayReturnStep);
+    json.EndObject();
+    return json.Text() + "\n";
+}
+
+}  // namespace kelvane

@@ -1,0 +1,114 @@
+#pragma once
+
+// The engine's only view of the outside world. The engine core calls these interfaces and
+// implements EventSink; a backend (Qt desktop or the headless runner) implements the rest.
+
+#include <cstdint>
+#include <string>
+
+namespace kelvane {
+
+struct Point {
+    int32_t x = 0;
+    int32_t y = 0;
+    friend bool operator==(Point, Point) = default;
+};
+
+struct Rect {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// Non-owning view of 32-bit pixels: blue, green, red, fourth byte (ignored when shown).
+struct PixelView {
+    const uint8_t* pixels = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t stride = 0;  // bytes per row
+};
+
+enum class Key { Return, Control, Shift, Space, Up, Down, PageUp, PageDown, F1, F2 };
+enum class WindowId { Main, Float };
+enum class MouseButton { Left, Right, Middle };
+
+// Millisecond clock of the tick loop (GetTickCount semantics: wraps at 2^32).
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual uint32_t TickCount() = 0;
+    virtual void Sleep(uint32_t ms) = 0;
+};
+
+// Keyboard, focus and pointer, sampled by the engine once per tick.
+class InputDevice {
+public:
+    virtual ~InputDevice() = default;
+    // True while the key is held (the high bit of GetKeyState).
+    virtual bool IsKeyHeld(Key key) = 0;
+    // True when the main window or the floating message window is in the foreground.
+    virtual bool IsForeground() = 0;
+    virtual Point CursorScreen() = 0;
+    virtual void SetCursorScreen(Point screen) = 0;
+    // Pointer visibility over the main window.
+    virtual void SetCursorVisible(bool visible) = 0;
+};
+
+// The two game windows and their surfaces.
+class Windows {
+public:
+    virtual ~Windows() = default;
+    virtual Point ClientToScreen(WindowId window, Point client) = 0;
+    virtual Point ScreenToClient(WindowId window, Point screen) = 0;
+    // Copies `from` of `source` onto the window's surface at `to` and shows it.
+    virtual void Present(WindowId window, PixelView source, Rect from, Point to) = 0;
+};
+
+// Modal dialogs and message boxes. While one is open the engine's tick does not run.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // The yes/no dialog: true for "OK", false for "キャンセル" or the title-bar button.
+    virtual bool AskYesNo(const std::u16string& question) = 0;
+    // An error message box (UTF-8 text): something failed and the engine stopped it.
+    virtual void ShowError(const std::string& message) = 0;
+    // A warning message box: something was wrong and the engine carries on (a damaged
+    // system file replaced by defaults, say).
+    virtual void ShowWarning(const std::string& message) = 0;
+};
+
+// What the window system delivers to the engine. Mouse, timer and menu events arrive while
+// the engine processes pending messages (step 4 of its tick) or between ticks.
+class EventSink {
+public:
+    virtual ~EventSink() = default;
+    // The periodic tick (DXTimer1), called only while the tick is enabled, never re-entrantly.
+    virtual void DXTimer1Timer() = 0;
+    // The 10 ms window timer.
+    virtual void DelayTimerTimer() = 0;
+    virtual void FormMouseDown(MouseButton button) = 0;
+    virtual void FormMouseWheel(bool up) = 0;
+    // The main window was asked to close (close button or a menu command). Runs the quit
+    // question and, when the answer is yes, the close steps; returns whether it closed.
+    virtual bool FormCloseRequest() = 0;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual Clock& GetClock() = 0;
+    virtual InputDevice& Input() = 0;
+    virtual Windows& GetWindows() = 0;
+    virtual Dialogs& GetDialogs() = 0;
+
+    // Enables or disables the periodic tick (DXTimer1).
+    virtual void SetTickEnabled(bool enabled) = 0;
+    // Delivers every pending window message to `sink` (Application.ProcessMessages).
+    virtual void ProcessMessages(EventSink& sink) = 0;
+    // Asks the main window to close through the normal close path: FormCloseRequest is
+    // delivered with the next pending messages.
+    virtual void RequestClose() = 0;
+};
+
+}  // namespace kelvane

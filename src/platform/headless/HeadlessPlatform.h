@@ -1,0 +1,93 @@
+#pragma once
+
+// The deterministic platform of the headless runner: a virtual clock set by the runner,
+// input from a timed script, dialogs answered from that script, window surfaces as images.
+
+#include <cstdint>
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "graphics/TABitmap.h"
+#include "platform/Platform.h"
+#include "platform/headless/InputScript.h"
+
+namespace kelvane {
+
+class HeadlessPlatform : public Platform,
+                         private Clock,
+                         private InputDevice,
+                         private Windows,
+                         private Dialogs {
+public:
+    // Where the two windows' client areas sit on the virtual screen.
+    static constexpr Point kMainOrigin{160, 100};
+    static constexpr Point kFloatOrigin{kMainOrigin.x, kMainOrigin.y + 424};
+
+    HeadlessPlatform(uint32_t clock_start, std::vector<InputEvent> events);
+
+    // Sets the clock to clock_start + `ms` for the tick about to run.
+    void SetTime(uint32_t ms) { now_ms_ = ms; }
+    uint32_t Time() const { return now_ms_; }
+
+    bool TickEnabled() const { return tick_enabled_; }
+    // True while input events remain to be delivered.
+    bool HasPendingInput() const { return next_event_ < events_.size(); }
+    bool ErrorReported() const { return error_reported_; }
+    const TABitmap& Surface(WindowId window) const {
+        return window == WindowId::Main ? main_surface_ : float_surface_;
+    }
+
+    // Platform.
+    Clock& GetClock() override { return *this; }
+    InputDevice& Input() override { return *this; }
+    Windows& GetWindows() override { return *this; }
+    Dialogs& GetDialogs() override { return *this; }
+    void SetTickEnabled(bool enabled) override { tick_enabled_ = enabled; }
+    void ProcessMessages(EventSink& sink) override;
+    void RequestClose() override { close_requested_ = true; }
+
+private:
+    // Clock.
+    uint32_t TickCount() override { return clock_start_ + now_ms_; }
+    void Sleep(uint32_t) override {}
+    // InputDevice.
+    bool IsKeyHeld(Key key) override { return held_.count(key) != 0; }
+    bool IsForeground() override { return focus_ != InputEvent::FocusTarget::None; }
+    Point CursorScreen() override { return cursor_; }
+    void SetCursorScreen(Point screen) override { cursor_ = screen; }
+    void SetCursorVisible(bool) override {}
+    // Windows.
+    Point ClientToScreen(WindowId window, Point client) override;
+    Point ScreenToClient(WindowId window, Point screen) override;
+    void Present(WindowId window, PixelView source, Rect from, Point to) override;
+    // Dialogs.
+    bool AskYesNo(const std::u16string& question) override;
+    void ShowError(const std::string& message) override;
+    void ShowWarning(const std::string& message) override;
+
+    void Deliver(const InputEvent& event, EventSink& sink);
+    // Moves every due answer event not yet delivered into the answer queue, so that an
+    // answer written at the same time as the question it answers is found.
+    void CollectDueAnswers();
+
+    uint32_t clock_start_;
+    uint32_t now_ms_ = 0;
+    std::vector<InputEvent> events_;
+    std::vector<bool> consumed_;
+    size_t next_event_ = 0;
+    uint32_t next_timer_ms_ = 10;
+    bool tick_enabled_ = false;
+    bool close_requested_ = false;
+    bool closed_ = false;
+    bool error_reported_ = false;
+    std::set<Key> held_;
+    Point cursor_ = kMainOrigin;
+    InputEvent::FocusTarget focus_ = InputEvent::FocusTarget::Main;
+    std::deque<bool> answers_;
+    TABitmap main_surface_;
+    TABitmap float_surface_;
+};
+
+}  // namespace kelvane

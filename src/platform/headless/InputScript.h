@@ -1,0 +1,54 @@
+#pragma once
+
+// The headless runner's timed input script: one event per line, "MS VERB ARGS…", '#' starts
+// a comment.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace kelvane {
+
+struct InputScriptError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct InputEvent {
+    enum class Type {
+        KeyDown,
+        KeyUp,
+        Move,   // pointer to a client point of the main window
+        Click,  // pointer there, then a left-button press
+        FloatMove,
+        FloatClick,
+        Wheel,    // `up` tells the direction
+        Focus,    // `focus`: which window is in the foreground
+        Menu,     // `text`: the item's name
+        Answer,   // `yes`
+        Comment,  // `text`; `cancel` when the dialog is cancelled
+        Options,  // `text`: the "K=V …" settings, or "close"
+        Close,
+    };
+    enum class FocusTarget { Main, Float, None };
+
+    uint32_t ms = 0;
+    int line = 0;
+    Type type = Type::Close;
+    Key key = Key::Return;
+    Point point;
+    bool up = false;
+    bool yes = false;
+    bool cancel = false;
+    FocusTarget focus = FocusTarget::Main;
+    std::string text;
+};
+
+// Parses the script; events come back in file order. Throws InputScriptError
+// ("name:line: message") on a malformed line.
+std::vector<InputEvent> ParseInputScript(std::string_view text, std::string_view name);
+
+}  // namespace kelvane

@@ -1,0 +1,105 @@
+#include "platform/headless/RunOptions.h"
+
+#include <charconv>
+
+namespace kelvane {
+
+const char kUsage[] =
+    "usage: kelvane [options] [GAME_DIR]\n"
+    "  --headless            no window and no sound device; virtual clock\n"
+    "  --tick-ms N           virtual milliseconds per tick (default 3)\n"
+    "  --clock-start N       clock value at the first tick (default 0)\n"
+    "  --seed N              seed of the random generator\n"
+    "  --input FILE          timed input script\n"
+    "  --run-ms N            close normally after N virtual milliseconds\n"
+    "  --shot MS:FILE.png    main window surface after the tick at or past MS\n"
+    "  --float-shot MS:FILE.png  the same for the floating message window\n"
+    "  --state MS:FILE.json  a JSON state dump at the same moment\n"
+    "  --audio-out FILE.wav  the mixed output stream, aligned with the virtual clock\n"
+    "  --version, --help\n";
+
+namespace {
+
+template <typename T>
+bool ParseUnsigned(const std::string& text, T& value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+bool ParseCapture(const std::string& text, RunOptions::Capture& capture) {
+    size_t colon = text.find(':');
+    if (colon == std::string::npos || colon + 1 >= text.size()) return false;
+    capture.file = text.substr(colon + 1);
+    return ParseUnsigned(text.substr(0, colon), capture.ms);
+}
+
+}  // namespace
+
+std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
+                                           CommandLineError& error) {
+    RunOptions options;
+    bool have_dir = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error.message = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto bad = [&](const std::string& v) {
+            error.message = "bad value for " + arg + ": '" + v + "'";
+            return std::nullopt;
+        };
+        std::string v;
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--help") {
+            options.show_help = true;
+        } else if (arg == "--version") {
+            options.show_version = true;
+        } else if (arg == "--tick-ms" || arg == "--clock-start" || arg == "--run-ms") {
+            if (!value(v)) return std::nullopt;
+            uint32_t n;
+            if (!ParseUnsigned(v, n)) return bad(v);
+            if (arg == "--tick-ms") {
+                if (n == 0) return bad(v);
+                options.tick_ms = n;
+            } else if (arg == "--clock-start") {
+                options.clock_start = n;
+            } else {
+                options.run_ms = n;
+            }
+        } else if (arg == "--seed") {
+            if (!value(v)) return std::nullopt;
+            uint64_t n;
+            if (!ParseUnsigned(v, n)) return bad(v);
+            options.seed = n;
+        } else if (arg == "--input" || arg == "--audio-out") {
+            if (!value(v)) return std::nullopt;
+            (arg == "--input" ? options.input : options.audio_out) = v;
+        } else if (arg == "--shot" || arg == "--float-shot" || arg == "--state") {
+            if (!value(v)) return std::nullopt;
+            RunOptions::Capture capture;
+            if (!ParseCapture(v, capture)) return bad(v);
+            (arg == "--shot"         ? options.shots
+             : arg == "--float-shot" ? options.float_shots
+                                     : options.states)
+                .push_back(capture);
+        } else if (arg.starts_with("--")) {
+            error.message = "unknown option " + arg;
+            return std::nullopt;
+        } else if (!have_dir) {
+            options.game_dir = arg;
+            have_dir = true;
+        } else {
+            error.message = "more than one game folder";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+}  // namespace kelvane

@@ -1,0 +1,44 @@
+#pragma once
+
+// The kelvane command line.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelvane {
+
+struct RunOptions {
+    struct Capture {
+        uint32_t ms = 0;
+        std::filesystem::path file;
+    };
+
+    std::filesystem::path game_dir = ".";
+    bool headless = false;
+    uint32_t tick_ms = 3;
+    uint32_t clock_start = 0;
+    std::optional<uint64_t> seed;
+    std::optional<std::filesystem::path> input;
+    std::optional<uint32_t> run_ms;
+    std::vector<Capture> shots;
+    std::vector<Capture> float_shots;
+    std::vector<Capture> states;
+    std::optional<std::filesystem::path> audio_out;
+    bool show_help = false;
+    bool show_version = false;
+};
+
+struct CommandLineError {
+    std::string message;
+};
+
+// Parses argv (without the program name); nothing plus `error` on bad use.
+std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
+                                           CommandLineError& error);
+
+extern const char kUsage[];
+
+}  // namespace kelvane

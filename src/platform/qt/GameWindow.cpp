@@ -1,0 +1,68 @@
+#include "platform/qt/GameWindow.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include "platform/qt/SurfaceBlit.h"
+
+namespace kelvane::qt {
+
+namespace {
+
+constexpr int kNotch = 120;  // angleDelta of one wheel notch
+
+}  // namespace
+
+GameWindow::GameWindow(QSize size, QColor fill, QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), surface_(size, QImage::Format_RGB32) {
+    surface_.fill(fill);
+    setFixedSize(size);
+    // Every pixel comes from the surface, so Qt need not clear the background first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void GameWindow::Present(const PixelView& source, const Rect& from, const Point& to) {
+    const QRect written = Blit(surface_, source, from, to);
+    if (!written.isEmpty()) update(written);
+}
+
+void GameWindow::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.drawImage(event->rect(), surface_, event->rect());
+}
+
+void GameWindow::mousePressEvent(QMouseEvent* event) {
+    if (sink_ == nullptr) return;
+    switch (event->button()) {
+        case Qt::LeftButton:
+            sink_->FormMouseDown(MouseButton::Left);
+            break;
+        case Qt::RightButton:
+            sink_->FormMouseDown(MouseButton::Right);
+            break;
+        case Qt::MiddleButton:
+            sink_->FormMouseDown(MouseButton::Middle);
+            break;
+        default:
+            break;
+    }
+}
+
+void GameWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void GameWindow::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    // Fine-grained wheels send fractions of a notch; a turn the other way starts afresh.
+    if ((delta > 0 && wheel_rest_ < 0) || (delta < 0 && wheel_rest_ > 0)) wheel_rest_ = 0;
+    wheel_rest_ += delta;
+    while (wheel_rest_ >= kNotch || wheel_rest_ <= -kNotch) {
+        const bool up = wheel_rest_ > 0;
+        wheel_rest_ += up ? -kNotch : kNotch;
+        if (sink_ != nullptr) sink_->FormMouseWheel(up);
+    }
+}
+
+}  // namespace kelvane::qt

@@ -1,0 +1,37 @@
+#pragma once
+
+// What the main window and the floating message window share: a surface image that Present
+// writes and the window paints, and mouse events forwarded to the engine.
+
+#include <QImage>
+#include <QWidget>
+
+#include "platform/Platform.h"
+
+namespace kelvane::qt {
+
+class GameWindow : public QWidget {
+public:
+    GameWindow(QSize size, QColor fill, QWidget* parent, Qt::WindowFlags flags);
+
+    // The engine that receives this window's events; null drops them.
+    void SetSink(EventSink* sink) { sink_ = sink; }
+    EventSink* Sink() const { return sink_; }
+
+    void Present(const PixelView& source, const Rect& from, const Point& to);
+    const QImage& Surface() const { return surface_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    // Qt sends the second press of a double click as well, so this one is not a press.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    QImage surface_;
+    EventSink* sink_ = nullptr;
+    int wheel_rest_ = 0;  // angle not yet turned into a notch (1/8 degree units)
+};
+
+}  // namespace kelvane::qt

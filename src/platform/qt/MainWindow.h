@@ -1,0 +1,25 @@
+#pragma once
+
+// The game's main window: an 800 x 600 client area that cannot be resized or maximised.
+
+#include "platform/qt/GameWindow.h"
+
+namespace kelvane::qt {
+
+class MainWindow final : public GameWindow {
+    Q_OBJECT
+
+public:
+    MainWindow();
+
+signals:
+    // The close was agreed to; the application's event loop should end.
+    void Closed();
+
+protected:
+    // The engine decides (quit question and close steps); without an engine the window
+    // simply closes.
+    void closeEvent(QCloseEvent* event) override;
+};
+
+}  // namespace kelvane::qt

@@ -1,0 +1,39 @@
+#include "platform/qt/QtDialogs.h"
+
+#include <QMessageBox>
+
+#include "platform/qt/QueryDialog.h"
+
+namespace kelvane::qt {
+
+namespace {
+
+void ShowBox(QMessageBox::Icon icon, const std::string& message, QWidget* parent) {
+    QMessageBox box(icon, QStringLiteral("Kelvane"), QString::fromStdString(message),
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
+}  // namespace
+
+QtDialogs::QtDialogs(QueryDialog& query, QWidget& main) : query_(query), main_(main) {}
+
+bool QtDialogs::AskYesNo(const std::u16string& question) {
+    return query_.Ask(QString::fromStdU16String(question));
+}
+
+void QtDialogs::ShowError(const std::string& message) {
+    error_shown_ = true;
+    ShowBox(QMessageBox::Critical, message, BoxParent());
+}
+
+void QtDialogs::ShowWarning(const std::string& message) {
+    ShowBox(QMessageBox::Warning, message, BoxParent());
+}
+
+// Over the main window once it is shown; during start-up a box of its own.
+QWidget* QtDialogs::BoxParent() const {
+    return main_.isVisible() ? &main_ : nullptr;
+}
+
+}  // namespace kelvane::qt

@@ -1,0 +1,33 @@
+#pragma once
+
+// The engine's modal dialogs and error message boxes.
+
+#include "platform/Platform.h"
+
+class QWidget;
+
+namespace kelvane::qt {
+
+class QueryDialog;
+
+class QtDialogs final : public Dialogs {
+public:
+    // Error boxes sit over `main` once it is shown.
+    QtDialogs(QueryDialog& query, QWidget& main);
+
+    bool AskYesNo(const std::u16string& question) override;
+    void ShowError(const std::string& message) override;
+    void ShowWarning(const std::string& message) override;
+
+    // Whether ShowError has been called (warnings do not count).
+    bool ErrorShown() const { return error_shown_; }
+
+private:
+    QWidget* BoxParent() const;
+
+    QueryDialog& query_;
+    QWidget& main_;
+    bool error_shown_ = false;
+};
+
+}  // namespace kelvane::qt

@@ -1,0 +1,36 @@
+#include "platform/qt/QtInput.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include "platform/qt/GameWindow.h"
+#include "platform/qt/KeyState.h"
+
+namespace kelvane::qt {
+
+QtInput::QtInput(const KeyState& keys, GameWindow& main, GameWindow& floating)
+    : keys_(keys), main_(main), float_(floating) {}
+
+bool QtInput::IsKeyHeld(Key key) {
+    return keys_.IsHeld(key);
+}
+
+bool QtInput::IsForeground() {
+    const QWidget* active = QApplication::activeWindow();
+    return active != nullptr && (active == &main_ || active == &float_);
+}
+
+Point QtInput::CursorScreen() {
+    const QPoint pos = QCursor::pos();
+    return {pos.x(), pos.y()};
+}
+
+void QtInput::SetCursorScreen(Point screen) {
+    QCursor::setPos(screen.x, screen.y);
+}
+
+void QtInput::SetCursorVisible(bool visible) {
+    main_.setCursor(visible ? Qt::ArrowCursor : Qt::BlankCursor);
+}
+
+}  // namespace kelvane::qt

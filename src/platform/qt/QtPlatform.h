@@ -1,0 +1,64 @@
+#pragma once
+
+// The desktop platform: Qt windows, timers, keyboard and dialogs behind the engine's
+// boundary. Needs a QApplication; everything runs on its thread.
+
+#include <QTimer>
+#include <memory>
+
+#include "platform/Platform.h"
+#include "platform/qt/KeyState.h"
+#include "platform/qt/QtClock.h"
+#include "platform/qt/TickSource.h"
+
+namespace kelvane::qt {
+
+class FloatWindow;
+class MainWindow;
+class QueryDialog;
+class QtDialogs;
+class QtInput;
+class QtWindows;
+
+class QtPlatform final : public Platform {
+public:
+    // Creates the windows (main window hidden until shown, floating window hidden) and
+    // starts the 10 ms timer; the tick starts disabled.
+    QtPlatform();
+    ~QtPlatform() override;
+
+    Clock& GetClock() override { return clock_; }
+    InputDevice& Input() override;
+    Windows& GetWindows() override;
+    Dialogs& GetDialogs() override;
+
+    void SetTickEnabled(bool enabled) override { tick_.SetEnabled(enabled); }
+    // Events delivered meanwhile go to `sink`, even before one is attached.
+    void ProcessMessages(EventSink& sink) override;
+    void RequestClose() override;
+
+    // The engine that receives window events, timer events and close requests from now on;
+    // null drops them.
+    void AttachSink(EventSink* sink);
+    bool TickEnabled() const { return tick_.Enabled(); }
+    bool ErrorShown() const;
+
+    MainWindow& Main() { return *main_; }
+    FloatWindow& Float() { return *float_; }
+    QueryDialog& Query() { return *query_; }
+
+private:
+    EventSink* sink_ = nullptr;
+    QtClock clock_;
+    KeyState keys_;
+    std::unique_ptr<MainWindow> main_;
+    FloatWindow* float_;  // owned by main_
+    QueryDialog* query_;  // owned by main_
+    std::unique_ptr<QtInput> input_;
+    std::unique_ptr<QtWindows> windows_;
+    std::unique_ptr<QtDialogs> dialogs_;
+    TickSource tick_;
+    QTimer delay_timer_;
+};
+
+}  // namespace kelvane::qt

@@ -1,0 +1,27 @@
+#include "platform/qt/QtWindows.h"
+
+#include "platform/qt/GameWindow.h"
+
+namespace kelvane::qt {
+
+QtWindows::QtWindows(GameWindow& main, GameWindow& floating) : main_(main), float_(floating) {}
+
+Point QtWindows::ClientToScreen(WindowId window, Point client) {
+    const QPoint screen = Get(window).mapToGlobal(QPoint(client.x, client.y));
+    return {screen.x(), screen.y()};
+}
+
+Point QtWindows::ScreenToClient(WindowId window, Point screen) {
+    const QPoint client = Get(window).mapFromGlobal(QPoint(screen.x, screen.y));
+    return {client.x(), client.y()};
+}
+
+void QtWindows::Present(WindowId window, PixelView source, Rect from, Point to) {
+    Get(window).Present(source, from, to);
+}
+
+GameWindow& QtWindows::Get(WindowId window) {
+    return window == WindowId::Float ? float_ : main_;
+}
+
+}  // namespace kelvane::qt

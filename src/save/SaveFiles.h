@@ -1,0 +1,49 @@
+#pragma once
+
+// The system file "Save00.dat" and the slot files Save01.dat … Save30.dat of a game folder:
+// raw images of SysBlock and ScBlock. Every write goes through a temporary file.
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/GameFolder.h"
+
+namespace kelvane {
+
+class ScBlock;
+class SysBlock;
+
+struct SaveFileError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class SaveFiles {
+public:
+    static constexpr int kSlotCount = 30;
+
+    explicit SaveFiles(GameFolder folder) : folder_(std::move(folder)) {}
+
+    std::filesystem::path SystemPath() const;
+    // Slot n (1..30): "Save0n.dat" below 10, "Saven.dat" from 10.
+    std::filesystem::path SlotPath(int n) const;
+
+    bool CheckSystemFile() const;
+    void CreateSystemFile(const SysBlock& sys) const;
+    // Throws SaveFileError when the file cannot be read or is shorter than the block;
+    // `sys` is then unchanged.
+    void ReadSystemFile(SysBlock& sys) const;
+    // Renames a damaged system file to a new "Save00.dat.damaged…" name beside it and
+    // returns that name.
+    std::filesystem::path KeepDamagedSystemFile() const;
+
+    bool CheckSaveFile(int n) const;
+    void CreateSaveFile(int n, const ScBlock& sc) const;
+    void ReadSaveFile(int n, ScBlock& sc) const;
+
+private:
+    std::filesystem::path Resolve(const std::string& name) const;
+
+    GameFolder folder_;
+};
+
+}  // namespace kelvane

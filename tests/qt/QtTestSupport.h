@@ -1,0 +1,52 @@
+#pragma once
+
+// Helpers of the Qt backend tests: an engine stand-in that records what reaches it, and a way
+// to act on a modal dialog once its event loop runs.
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace kelvane::qt {
+
+struct RecordingSink : EventSink {
+    int ticks = 0;
+    int delay_ticks = 0;
+    int close_requests = 0;
+    bool allow_close = true;
+    std::vector<MouseButton> presses;
+    std::vector<bool> wheel_ups;
+    std::function<void()> on_tick;
+
+    void DXTimer1Timer() override {
+        ++ticks;
+        if (on_tick) on_tick();
+    }
+    void DelayTimerTimer() override { ++delay_ticks; }
+    void FormMouseDown(MouseButton button) override { presses.push_back(button); }
+    void FormMouseWheel(bool up) override { wheel_ups.push_back(up); }
+    bool FormCloseRequest() override {
+        ++close_requests;
+        return allow_close;
+    }
+};
+
+// Calls `act` with the application-modal widget as soon as one is open (polled every 5 ms).
+inline void WhenModalOpens(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act = std::move(act)] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        }
+    });
+    timer->start();
+}
+
+}  // namespace kelvane::qt

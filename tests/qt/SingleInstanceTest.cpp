@@ -1,0 +1,29 @@
+// The single-instance lock within one process (between processes: RunnerTest).
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "platform/qt/SingleInstance.h"
+
+namespace kelvane::qt {
+namespace {
+
+TEST(QtSingleInstance, OneHolderAtATime) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ORBE300EXE.lock"));
+    {
+        SingleInstance first(path);
+        ASSERT_EQ(first.Acquire(), SingleInstance::Result::Acquired);
+        SingleInstance second(path);
+        EXPECT_EQ(second.Acquire(), SingleInstance::Result::HeldElsewhere);
+    }
+    SingleInstance after_exit(path);
+    EXPECT_EQ(after_exit.Acquire(), SingleInstance::Result::Acquired);
+
+    SingleInstance nowhere(dir.filePath(QStringLiteral("missing/ORBE300EXE.lock")));
+    EXPECT_EQ(nowhere.Acquire(), SingleInstance::Result::Unavailable);
+}
+
+}  // namespace
+}  // namespace kelvane::qt

@@ -1,0 +1,102 @@
+// The tick source (DXTimer1), the 10 ms DelayTimer and ProcessMessages.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "QtTestSupport.h"
+#include "platform/qt/QtPlatform.h"
+
+namespace kelvane::qt {
+namespace {
+
+TEST(QtTick, RunsOnlyWhileEnabledAndTheDelayTimerAlways) {
+    QtPlatform platform;
+    RecordingSink sink;
+    platform.AttachSink(&sink);
+    EXPECT_FALSE(platform.TickEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sink.delay_ticks >= 3; }, 5000));
+    EXPECT_EQ(sink.ticks, 0);
+
+    platform.SetTickEnabled(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sink.ticks >= 5; }, 5000));
+
+    platform.SetTickEnabled(false);
+    const int ticks = sink.ticks;
+    const int delays = sink.delay_ticks;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sink.delay_ticks >= delays + 3; }, 5000));
+    EXPECT_EQ(sink.ticks, ticks);
+}
+
+TEST(QtTick, NeverRunsInsideItselfWhileProcessingMessages) {
+    QtPlatform platform;
+    RecordingSink sink;
+    platform.AttachSink(&sink);
+    int depth = 0;
+    int deepest = 0;
+    int delays_inside = 0;
+    // A tick whose messages include a command that switches the tick off and on again, as
+    // the quit question answered "no" does; then it goes on processing messages.
+    sink.on_tick = [&] {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        if (depth > 1) {
+            --depth;
+            return;
+        }
+        platform.SetTickEnabled(false);
+        platform.SetTickEnabled(true);
+        const int delays = sink.delay_ticks;
+        for (int i = 0; i < 6; ++i) {
+            platform.GetClock().Sleep(2);
+            platform.ProcessMessages(sink);
+        }
+        delays_inside += sink.delay_ticks - delays;
+        --depth;
+    };
+    platform.SetTickEnabled(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sink.ticks >= 10; }, 10000));
+    EXPECT_EQ(deepest, 1);
+    // The 10 ms timer does reach the engine from inside the tick.
+    EXPECT_GT(delays_inside, 0);
+}
+
+TEST(QtTick, PausesWhileAModalDialogIsOpen) {
+    QtPlatform platform;
+    RecordingSink sink;
+    platform.AttachSink(&sink);
+    platform.SetTickEnabled(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sink.ticks >= 3; }, 5000));
+
+    int ticks_at_open = -1;
+    int delays_at_open = -1;
+    int ticks_at_close = -1;
+    WhenModalOpens([&](QWidget* dialog) {
+        ticks_at_open = sink.ticks;
+        delays_at_open = sink.delay_ticks;
+        QTimer::singleShot(60, dialog, [&, dialog] {
+            ticks_at_close = sink.ticks;
+            dialog->close();
+        });
+    });
+    EXPECT_FALSE(platform.GetDialogs().AskYesNo(u"続けますか？"));
+    EXPECT_EQ(ticks_at_close, ticks_at_open);
+    EXPECT_GT(sink.delay_ticks, delays_at_open);  // window timers go on meanwhile
+
+    // And resumes afterwards.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sink.ticks > ticks_at_close + 3; }, 5000));
+}
+
+TEST(QtTick, ClockCountsRealMilliseconds) {
+    QtPlatform platform;
+    Clock& clock = platform.GetClock();
+    const uint32_t before = clock.TickCount();
+    clock.Sleep(30);
+    // Unsigned difference: right across the wrap as well.
+    const uint32_t elapsed = clock.TickCount() - before;
+    EXPECT_GE(elapsed, 30u);
+    EXPECT_LT(elapsed, 2000u);
+}
+
+}  // namespace
+}  // namespace kelvane::qt

@@ -1,0 +1,79 @@
+// The kelvane command line.
+
+#include <gtest/gtest.h>
+
+#include "platform/headless/RunOptions.h"
+
+namespace kelvane {
+namespace {
+
+std::optional<RunOptions> Parse(std::vector<std::string> args, std::string* message = nullptr) {
+    CommandLineError error;
+    auto options = ParseCommandLine(args, error);
+    if (message) *message = error.message;
+    return options;
+}
+
+TEST(CommandLineTest, ParsesEveryOption) {
+    auto o = Parse({"--headless",
+                    "--tick-ms",
+                    "5",
+                    "--clock-start",
+                    "4294967290",
+                    "--seed",
+                    "18446744073709551615",
+                    "--input",
+                    "in.txt",
+                    "--run-ms",
+                    "1000",
+                    "--shot",
+                    "0:a.png",
+                    "--shot",
+                    "500:b.png",
+                    "--float-shot",
+                    "7:f.png",
+                    "--state",
+                    "9:s.json",
+                    "--audio-out",
+                    "o.wav",
+                    "game"});
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->tick_ms, 5u);
+    EXPECT_EQ(o->clock_start, 4294967290u);
+    EXPECT_EQ(o->seed, 18446744073709551615ull);
+    EXPECT_EQ(o->input, "in.txt");
+    EXPECT_EQ(o->run_ms, 1000u);
+    ASSERT_EQ(o->shots.size(), 2u);
+    EXPECT_EQ(o->shots[1].ms, 500u);
+    EXPECT_EQ(o->shots[1].file, "b.png");
+    EXPECT_EQ(o->float_shots[0].ms, 7u);
+    EXPECT_EQ(o->states[0].file, "s.json");
+    EXPECT_EQ(o->audio_out, "o.wav");
+    EXPECT_EQ(o->game_dir, "game");
+
+    auto defaults = Parse({});
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->tick_ms, 3u);
+    EXPECT_EQ(defaults->clock_start, 0u);
+    EXPECT_FALSE(defaults->seed);
+    EXPECT_EQ(defaults->game_dir, ".");
+}
+
+TEST(CommandLineTest, RejectsBadUse) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--tick-ms"},         {"--tick-ms", "0"},
+        {"--tick-ms", "-3"},   {"--clock-start", "4294967296"},
+        {"--run-ms", "1x"},    {"--shot", "100"},
+        {"--shot", "x:a.png"}, {"--state", "5:"},
+        {"--frobnicate"},      {"a", "b"},
+    };
+    for (const auto& args : bad) {
+        std::string message;
+        EXPECT_FALSE(Parse(args, &message)) << args[0];
+        EXPECT_FALSE(message.empty());
+    }
+}
+
+}  // namespace
+}  // namespace kelvane

@@ -1,0 +1,68 @@
+// Parsing the headless runner's input script.
+
+#include <gtest/gtest.h>
+
+#include "platform/headless/InputScript.h"
+
+namespace kelvane {
+namespace {
+
+using Type = InputEvent::Type;
+
+TEST(InputScriptTest, ParsesEveryVerb) {
+    auto events = ParseInputScript(
+        "# a comment line\n"
+        "0 key PageDown down  # trailing comment\n"
+        "5 key F2 up\r\n"
+        "\n"
+        "10 click 12 -3\n"
+        "11 fmove 1 2\n"
+        "12 wheel up\n"
+        "13 focus none\n"
+        "14 menu ItemLoadT5\n"
+        "15 answer yes\n"
+        "16 comment 今日の #1 セーブ\n"
+        "17 comment cancel\n"
+        "18 options EffOn=0 Speed=3\n"
+        "19 close\n",
+        "in.txt");
+    ASSERT_EQ(events.size(), 12u);
+    EXPECT_EQ(events[0].type, Type::KeyDown);
+    EXPECT_EQ(events[0].key, Key::PageDown);
+    EXPECT_EQ(events[0].line, 2);
+    EXPECT_EQ(events[1].type, Type::KeyUp);
+    EXPECT_EQ(events[1].key, Key::F2);
+    EXPECT_EQ(events[2].type, Type::Click);
+    EXPECT_EQ(events[2].point, (Point{12, -3}));
+    EXPECT_EQ(events[3].type, Type::FloatMove);
+    EXPECT_TRUE(events[4].up);
+    EXPECT_EQ(events[5].focus, InputEvent::FocusTarget::None);
+    EXPECT_EQ(events[6].text, "ItemLoadT5");
+    EXPECT_TRUE(events[7].yes);
+    EXPECT_EQ(events[8].text, "今日の #1 セーブ");
+    EXPECT_FALSE(events[8].cancel);
+    EXPECT_TRUE(events[9].cancel);
+    EXPECT_EQ(events[10].text, "EffOn=0 Speed=3");
+    EXPECT_EQ(events[11].type, Type::Close);
+    EXPECT_EQ(events[11].ms, 19u);
+}
+
+TEST(InputScriptTest, ErrorsNameFileAndLine) {
+    const char* bad[] = {
+        "x key Return down", "10 key Escape down", "10 key Return pressed",
+        "10 click 5",        "10 click 5 y",       "10 wheel left",
+        "10 focus debug",    "10 answer maybe",    "10 close now",
+        "10 jump",           "-5 close",           "10 options",
+    };
+    for (const char* line : bad) {
+        try {
+            ParseInputScript(std::string("0 close\n") + line + "\n", "in.txt");
+            ADD_FAILURE() << "accepted: " << line;
+        } catch (const InputScriptError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("in.txt:2: ", 0), 0u) << e.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kelvane

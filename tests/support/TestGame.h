@@ -1,0 +1,80 @@
+#pragma once
+
+// Helpers for tests: a temporary game folder, hand-built script images and archives, and a
+// headless session on a folder.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive/IfpFormat.h"
+#include "archive/ScriptFormat.h"
+#include "platform/headless/HeadlessSession.h"
+
+namespace kelvane::test {
+
+// A fresh folder under the system's temporary folder, removed with its content.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
+void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+
+// Builds a compiled script image byte by byte.
+struct ScriptImage {
+    std::vector<TScriptStep> steps;
+    // Raw bytes of the four string blocks (labels, jumps, voices, texts), CP932.
+    std::string blocks[4];
+
+    std::vector<uint8_t> Bytes() const;
+};
+
+// Builds an IFP archive: entries with their main and mask parts.
+class ArchiveBuilder {
+public:
+    ArchiveBuilder& Add(int index, int16_t kind, std::vector<uint8_t> main, int16_t mask_kind = 0,
+                        std::vector<uint8_t> mask = {});
+    ArchiveBuilder& AddScript(int index, const ScriptImage& image) {
+        return Add(index, kKindScript, image.Bytes());
+    }
+    // Directory entry override, for entries that point anywhere.
+    ArchiveBuilder& SetRawEntry(int index, TIfpEntry entry);
+
+    std::vector<uint8_t> Bytes() const;
+    void Write(const std::filesystem::path& path) const { WriteFileBytes(path, Bytes()); }
+
+private:
+    struct Item {
+        int16_t kind, mask_kind;
+        std::vector<uint8_t> main, mask;
+    };
+    std::map<int, Item> items_;
+    std::map<int, TIfpEntry> raw_;
+};
+
+// A minimal playable folder: SCR.IFP with `title` as script 1 and an empty GRP.IFP.
+void WriteMinimalGame(const std::filesystem::path& dir, const ScriptImage& title);
+
+// A headless session on `dir` with the default tick of 3 ms.
+std::unique_ptr<HeadlessSession> MakeSession(const std::filesystem::path& dir,
+                                             std::vector<InputEvent> input = {},
+                                             uint32_t clock_start = 0);
+
+// Parses an input script given inline.
+std::vector<InputEvent> Input(const std::string& text);
+
+}  // namespace kelvane::test
