@@ -1,22 +1,98 @@
 #include "graphics/TABitmap.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "graphics/BlitClip.h"
+
 namespace kelvane {
 
+void TABitmap::Force32() {
+    if (Is32()) return;
+    std::vector<uint8_t> grey(static_cast<size_t>(width_) * height_ * 4);
+    for (size_t i = 0; i < pixels_.size(); ++i) {
+        grey[4 * i] = grey[4 * i + 1] = grey[4 * i + 2] = pixels_[i];
+    }
+    pixels_ = std::move(grey);
+    bytesPerPixel_ = 4;
+}
+
 void TABitmap::SetSize32(int32_t width, int32_t height) {
-    if (width < 0) width = 0;
-    if (height < 0) height = 0;
+    Force32();
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == width_ && height == height_) return;
+    std::vector<uint8_t> resized(static_cast<size_t>(width) * height * 4);
+    size_t keep = static_cast<size_t>(std::min(width, width_)) * 4;
+    for (int32_t y = 0; keep > 0 && y < std::min(height, height_); ++y) {
+        std::memcpy(resized.data() + static_cast<size_t>(y) * width * 4, Row(y), keep);
+    }
+    pixels_ = std::move(resized);
     width_ = width;
     height_ = height;
-    pixels_.assign(static_cast<size_t>(width) * height * 4, 0);
+}
+
+void TABitmap::Assign(const TABitmap& other) {
+    if (&other != this) *this = other;
+    Force32();
 }
 
 void TABitmap::Fill(uint8_t blue, uint8_t green, uint8_t red, uint8_t fourth) {
+    if (!Is32()) {
+        std::fill(pixels_.begin(), pixels_.end(), blue);
+        return;
+    }
     for (size_t i = 0; i < pixels_.size(); i += 4) {
         pixels_[i] = blue;
         pixels_[i + 1] = green;
         pixels_[i + 2] = red;
         pixels_[i + 3] = fourth;
     }
+}
+
+PixelView TABitmap::View() const {
+    if (!Is32()) return {};
+    return {pixels_.data(), width_, height_, Stride()};
+}
+
+void TABitmap::CopyRect(int32_t dstX, int32_t dstY, int32_t width, int32_t height, int32_t srcX,
+                        int32_t srcY, TABitmap& dst) const {
+    if (!HasImage() || !dst.HasImage() || !Is32() || !dst.Is32()) return;
+    BlitRect r{dstX, dstY, width, height, srcX, srcY};
+    if (!ClipToDest(r, dst.width_, dst.height_) || !ClipToSource(r, width_, height_)) return;
+    for (int32_t y = 0; y < r.height; ++y) {
+        std::memmove(dst.Row(r.dstY + y) + 4 * r.dstX, Row(r.srcY + y) + 4 * r.srcX,
+                     static_cast<size_t>(r.width) * 4);
+    }
+}
+
+void TABitmap::MergeMask(const TABitmap& mask, TABitmap& out) const {
+    // Built aside: out may be this image or the mask.
+    TABitmap merged(width_, height_);
+    for (int32_t y = 0; y < height_; ++y) {
+        const uint8_t* colour = Row(y);
+        uint8_t* to = merged.Row(y);
+        for (int32_t x = 0; x < width_; ++x) {
+            const uint8_t* c = colour + x * bytesPerPixel_;
+            to[4 * x] = c[0];
+            to[4 * x + 1] = c[Is32() ? 1 : 0];
+            to[4 * x + 2] = c[Is32() ? 2 : 0];
+        }
+        int32_t inside = y < mask.height_ ? std::min(width_, mask.width_) : 0;
+        const uint8_t* weight = inside > 0 ? mask.Row(y) : nullptr;
+        for (int32_t x = 0; x < inside; ++x) to[4 * x + 3] = weight[x * mask.bytesPerPixel_];
+        for (int32_t x = inside; x < width_; ++x) to[4 * x + 3] = 255;
+    }
+    out = std::move(merged);
+}
+
+void TABitmap::ExtractRuleMap(TABitmap& out) const {
+    std::vector<uint8_t> map(static_cast<size_t>(width_) * height_);
+    for (size_t i = 0; i < map.size(); ++i) map[i] = pixels_[i * bytesPerPixel_];
+    out.pixels_ = std::move(map);
+    out.width_ = width_;
+    out.height_ = height_;
+    out.bytesPerPixel_ = 1;
 }
 
 }  // namespace kelvane
