@@ -9,6 +9,7 @@ Engine::Engine(Platform& platform, Options options)
 
 void Engine::RegisterTasks() {
     tasks_.Register(kTaskInit, [this] { TaskInit(); });
+    tasks_.Register(kTaskScript, [this] { interpreter_.TaskScript(); });
     tasks_.Register(kTaskWait, [this] { Wait(); });
     tasks_.Register(kTaskWaitKey, [this] { WaitKey(); });
 }

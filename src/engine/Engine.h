@@ -10,13 +10,16 @@
 
 #include "archive/IfpArchive.h"
 #include "archive/ScriptTable.h"
+#include "audio/SoundCommands.h"
 #include "engine/EngineState.h"
 #include "engine/GameFolder.h"
 #include "engine/Random.h"
 #include "engine/TaskTable.h"
+#include "graphics/Layers.h"
 #include "graphics/TABitmap.h"
 #include "platform/Platform.h"
 #include "save/SaveFiles.h"
+#include "script/Interpreter.h"
 
 namespace kelvane {
 
@@ -46,6 +49,14 @@ public:
     const ScriptTable& Script() const { return script_; }
     const GameFolder& Folder() const { return folder_; }
     const TABitmap& ScreenBmp() const { return screen_bmp_; }
+    Platform& GetPlatform() { return platform_; }
+    Random& Rng() { return random_; }
+    Interpreter& GetInterpreter() { return interpreter_; }
+    Layers& GetLayers() { return layers_; }
+    SoundCommands& Sound() { return sound_; }
+
+    // The screen image becomes a copy of the scene image as last composed.
+    void ShowSceneOnScreen() { screen_bmp_ = scene_bmp_; }
 
     // ReadScript(n) of the scripts archive.
     void ReadScript(int n);
@@ -81,6 +92,10 @@ private:
     IfpArchive scr_;
     ScriptTable script_;
     TABitmap screen_bmp_;
+    TABitmap scene_bmp_;
+    Interpreter interpreter_{*this};
+    Layers layers_{state_.sc, state_.sys};
+    SoundCommands sound_{state_.sc};
     bool started_ = false;
     bool closed_ = false;
 };

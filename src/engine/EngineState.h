@@ -61,8 +61,13 @@ struct InputState {
     Point CursorMsg;
 };
 
-// Skip and auto-advance modes, and the message window's display state.
-struct MessageModes {
+// The message or choice on screen, the skip and auto-advance modes, and the message
+// window's display state.
+struct MessageState {
+    int32_t CurTextIdx = 0;
+    int32_t CurVoiceIdx = 0;
+    bool CurIsChoice = false;
+    int32_t MsgProgress = 0;
     bool SkipNow = false;
     bool SkipMode = false;
     bool ReadSkipMode = false;
@@ -70,6 +75,16 @@ struct MessageModes {
     int32_t AutoClock = 0;
     bool MsgShown = false;
     bool LogView = false;
+};
+
+// The running screen transition: its clock, length, rule picture and softness.
+struct TransitionState {
+    int32_t Frame = 0;
+    uint32_t StartTick = 0;
+    uint32_t EndTick = 0;
+    int32_t Duration = 0;
+    int32_t RulePicture = 0;
+    int32_t Softness = 0;
 };
 
 struct EngineState {
@@ -80,7 +95,10 @@ struct EngineState {
     int32_t TaskCode = kTaskInit;
     int32_t NextTaskCode = 0;
     InputState input;
-    MessageModes modes;
+    MessageState msg;
+    TransitionState transition;
+    // The floating message window mode (the ItemMsgFloat check mark).
+    bool ItemMsgFloat = false;
     bool PlayMode = false;
     int32_t WaitUntil = 0;
     std::array<int32_t, kSceneTblSize + 1> SceneTbl{};  // [1..100]

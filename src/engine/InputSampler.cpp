@@ -25,13 +25,13 @@ void CheckKey(EngineState& state, InputDevice& device) {
         if (in.WheelUpTick) in.KeyPrev = true;
         if (in.WheelDownTick) in.KeyNext = true;
 
-        MessageModes& modes = state.modes;
-        if (state.TaskCode == kTaskScript) modes.SkipNow = in.KeyCtrl;
+        MessageState& msg = state.msg;
+        if (state.TaskCode == kTaskScript) msg.SkipNow = in.KeyCtrl;
         if (in.KeyReturn || in.KeyCtrl || in.KeySpace || in.MouseClick) {
-            modes.SkipMode = false;
-            modes.ReadSkipMode = false;
+            msg.SkipMode = false;
+            msg.ReadSkipMode = false;
         }
-        if (modes.SkipMode) modes.SkipNow = true;
+        if (msg.SkipMode) msg.SkipNow = true;
     }
     in.MouseLeftLatch = false;
     in.WheelUpLatch = false;

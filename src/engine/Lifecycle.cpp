@@ -29,6 +29,7 @@ bool Engine::FormCreate() {
 
         screen_bmp_.SetSize32(kScreenWidth, kScreenHeight);
         screen_bmp_.Fill(255, 255, 255);
+        scene_bmp_ = screen_bmp_;
 
         if (!saves_.CheckSystemFile()) {
             state_.sys.SetDefaults();

@@ -53,14 +53,19 @@ std::string DumpState(const Engine& engine, uint32_t time, uint64_t tick) {
     json.Key("PlayMode").Bool(s.PlayMode);
 
     json.Key("KeyGuard").Int(s.input.KeyGuard);
-    json.Key("AutoClock").Int(s.modes.AutoClock);
+    json.Key("AutoClock").Int(s.msg.AutoClock);
     json.Key("WaitUntil").Int(s.WaitUntil);
-    json.Key("SkipNow").Bool(s.modes.SkipNow);
-    json.Key("SkipMode").Bool(s.modes.SkipMode);
-    json.Key("ReadSkipMode").Bool(s.modes.ReadSkipMode);
-    json.Key("AutoMode").Bool(s.modes.AutoMode);
-    json.Key("MsgShown").Bool(s.modes.MsgShown);
-    json.Key("LogView").Bool(s.modes.LogView);
+    json.Key("SkipNow").Bool(s.msg.SkipNow);
+    json.Key("SkipMode").Bool(s.msg.SkipMode);
+    json.Key("ReadSkipMode").Bool(s.msg.ReadSkipMode);
+    json.Key("AutoMode").Bool(s.msg.AutoMode);
+    json.Key("MsgShown").Bool(s.msg.MsgShown);
+    json.Key("CurTextIdx").Int(s.msg.CurTextIdx);
+    json.Key("CurVoiceIdx").Int(s.msg.CurVoiceIdx);
+    json.Key("CurIsChoice").Bool(s.msg.CurIsChoice);
+    json.Key("MsgProgress").Int(s.msg.MsgProgress);
+    json.Key("ItemMsgFloat").Bool(s.ItemMsgFloat);
+    json.Key("LogView").Bool(s.msg.LogView);
 
     json.Key("Settings").BeginObject();
     json.Key("TextSpeed").Int(sys.TextSpeed());

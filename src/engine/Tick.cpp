@@ -29,7 +29,7 @@ void Engine::DXTimer1Timer() {
 
 void Engine::DelayTimerTimer() {
     // The voice slot reads "not playing" until the mixer exists.
-    state_.modes.AutoClock += 10;
+    state_.msg.AutoClock += 10;
     if (state_.input.KeyGuard > 0) --state_.input.KeyGuard;
 }
 

@@ -45,7 +45,7 @@ std::filesystem::path SaveFiles::SystemPath() const {
 }
 
 std::filesystem::path SaveFiles::SlotPath(int n) const {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "Save%02d.dat", n);
     return Resolve(name);
 }

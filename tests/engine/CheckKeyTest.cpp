@@ -116,15 +116,15 @@ TEST(CheckKeyTest, SkipControl) {
     for (const Case& c : cases) {
         EngineState state;
         state.TaskCode = c.task;
-        state.modes.SkipMode = c.skip_mode_before;
-        state.modes.ReadSkipMode = c.skip_mode_before;
+        state.msg.SkipMode = c.skip_mode_before;
+        state.msg.ReadSkipMode = c.skip_mode_before;
         FakeInput input;
         input.held = c.held;
         if (c.click) LatchMouseDown(state.input, MouseButton::Left);
         CheckKey(state, input);
-        EXPECT_EQ(state.modes.SkipNow, c.skip_now) << "task " << c.task;
-        EXPECT_EQ(state.modes.SkipMode, c.skip_mode) << "task " << c.task;
-        EXPECT_EQ(state.modes.ReadSkipMode, c.skip_mode) << "task " << c.task;
+        EXPECT_EQ(state.msg.SkipNow, c.skip_now) << "task " << c.task;
+        EXPECT_EQ(state.msg.SkipMode, c.skip_mode) << "task " << c.task;
+        EXPECT_EQ(state.msg.ReadSkipMode, c.skip_mode) << "task " << c.task;
     }
 }
 

@@ -35,7 +35,7 @@ TEST_F(LifecycleTest, FirstStartCreatesTheSystemFileAndThirtyEmptySlots) {
     ASSERT_TRUE(session->Start());
     EXPECT_EQ(ReadFileBytes(dir_ / "Save00.dat"), DefaultSystemFile());
     for (int n = 1; n <= 30; ++n) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "Save%02d.dat", n);
         EXPECT_EQ(ReadFileBytes(dir_ / name), std::vector<uint8_t>(1208, 0)) << name;
     }

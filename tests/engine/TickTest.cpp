@@ -80,7 +80,7 @@ TEST_F(TickTest, WaitKeyEndsOnReturnControlOrClickButNotSpace) {
         EngineState& state = session->GetEngine().State();
         state.TaskCode = kTaskWaitKey;
         session->RunUntil(60);
-        EXPECT_EQ(state.TaskCode == kTaskScript, c.ends) << c.input;
+        EXPECT_EQ(state.TaskCode != kTaskWaitKey, c.ends) << c.input;
     }
 }
 
@@ -89,10 +89,10 @@ TEST_F(TickTest, TheTenMillisecondTimerCountsDownTheGuardAndAdvancesAutoClock) {
     session->Step();
     EngineState& state = session->GetEngine().State();
     state.input.KeyGuard = 3;
-    state.modes.AutoClock = 0;
+    state.msg.AutoClock = 0;
     session->RunUntil(31);  // ticks up to 30 ms: timer events at 10, 20 and 30
     EXPECT_EQ(state.input.KeyGuard, 0);
-    EXPECT_EQ(state.modes.AutoClock, 30);
+    EXPECT_EQ(state.msg.AutoClock, 30);
     session->RunUntil(70);
     EXPECT_EQ(state.input.KeyGuard, 0);  // not below 0
 }

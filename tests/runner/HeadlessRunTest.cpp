@@ -46,7 +46,7 @@ TEST_F(HeadlessRunTest, AFirstRunOfTheDemoCreatesTheFilesAndStartsTheTitleScript
     defaults.SetDefaults();
     EXPECT_EQ(ReadFileBytes(game_ / "Save00.dat"), defaults.Bytes());
     for (int n = 1; n <= 30; ++n) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "Save%02d.dat", n);
         EXPECT_EQ(ReadFileBytes(game_ / name), std::vector<uint8_t>(1208, 0)) << name;
     }

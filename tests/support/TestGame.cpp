@@ -114,3 +114,35 @@ std::vector<InputEvent> Input(const std::string& text) {
 }
 
 }  // namespace kelvane::test
+
+#include "ScriptAssembler.h"
+
+namespace kelvane::test {
+
+ScriptGame::ScriptGame(const std::vector<std::pair<int, std::string>>& scripts) {
+    ArchiveBuilder archive;
+    for (const auto& [number, source] : scripts) {
+        std::string image =
+            tool::AssembleScriptImage(source, "script" + std::to_string(number) + ".ksc");
+        archive.Add(number, kKindScript, std::vector<uint8_t>(image.begin(), image.end()));
+    }
+    archive.Write(dir_ / "SCR.IFP");
+    ArchiveBuilder().Write(dir_ / "GRP.IFP");
+}
+
+HeadlessSession& ScriptGame::Start(const std::string& input) {
+    session_ = MakeSession(dir_.Path(), Input(input));
+    if (!session_->Start()) throw std::runtime_error("start-up failed");
+    session_->Step();
+    return *session_;
+}
+
+bool ScriptGame::RunUntilTask(int32_t code, int max_ticks) {
+    for (int i = 0; i < max_ticks; ++i) {
+        if (State().TaskCode == code) return true;
+        session_->Step();
+    }
+    return State().TaskCode == code;
+}
+
+}  // namespace kelvane::test

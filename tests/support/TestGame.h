@@ -78,3 +78,28 @@ std::unique_ptr<HeadlessSession> MakeSession(const std::filesystem::path& dir,
 std::vector<InputEvent> Input(const std::string& text);
 
 }  // namespace kelvane::test
+
+namespace kelvane::test {
+
+// A game folder whose scripts are assembled from inline sources, and a session on it.
+class ScriptGame {
+public:
+    // Assembles each (number, source) pair into SCR.IFP; GRP.IFP is empty.
+    explicit ScriptGame(const std::vector<std::pair<int, std::string>>& scripts);
+
+    // Starts a session (seed 1, tick 3 ms) and runs its first tick (TaskInit).
+    HeadlessSession& Start(const std::string& input = "");
+    HeadlessSession& Session() { return *session_; }
+    EngineState& State() { return session_->GetEngine().State(); }
+    // Runs one tick.
+    void Tick() { session_->Step(); }
+    // Runs ticks until the task code is `code`, at most `max_ticks`; false when it never was.
+    bool RunUntilTask(int32_t code, int max_ticks = 1000);
+    const std::filesystem::path& Dir() const { return dir_.Path(); }
+
+private:
+    TempDir dir_;
+    std::unique_ptr<HeadlessSession> session_;
+};
+
+}  // namespace kelvane::test

@@ -1,0 +1,73 @@
+#pragma once
+
+// The script task: fetches steps, resolves their operands and runs them until an
+// instruction yields the tick.
+
+#include <cstdint>
+#include <string>
+
+namespace kelvane {
+
+class Engine;
+
+class Interpreter {
+public:
+    // Work of one tick, counted in steps executed plus steps scanned by label and marker
+    // searches, with a screen copy counting as kScreenCopyWork steps. A well-formed script
+    // does at most one pass over the table and one label search between two yielding
+    // instructions; the bound ends a tick in which a missing if/else marker sends the
+    // script round without yielding.
+    static constexpr int64_t kTickWorkBudget = 4 * 65536;
+    static constexpr int64_t kScreenCopyWork = 1024;
+
+    explicit Interpreter(Engine& engine) : engine_(engine) {}
+
+    // TaskScript (task 0).
+    void TaskScript();
+
+    // The step of the first label step named `name`, or -1 (searching stops at the end step).
+    int32_t GetLabelStep(const std::u16string& name) const;
+    // The first else or end-if marker of `key` after CurStep, or -1.
+    int32_t GetElseStep(int16_t key) const;
+
+    // True when the last TaskScript ended on its work budget instead of a yield.
+    bool RanOutOfBudget() const { return ran_out_; }
+
+    // The decoded step registers.
+    int32_t CurCode() const { return cur_code_; }
+    int32_t CurFlag() const { return cur_flag_; }
+    int16_t Arg1() const { return arg1_; }
+    int16_t Arg2() const { return arg2_; }
+    int16_t Arg3() const { return arg3_; }
+
+private:
+    // Fetches and decodes the step after CurStep.
+    void Fetch();
+    // Runs the decoded step; true when it yields the tick.
+    bool Execute();
+
+    bool Jump(bool call);
+    bool Return();
+    void IfStep();
+    void Store(int16_t value);
+    void Arithmetic();
+    bool Display();
+    bool Message();
+    bool Select();
+    bool WaitStep();
+    bool SystemStep();
+    bool EndOfScript();
+
+    Engine& engine_;
+    int32_t cur_code_ = 0;
+    int32_t cur_flag_ = 0;
+    int16_t raw_arg1_ = 0;
+    int16_t arg1_ = 0;
+    int16_t arg2_ = 0;
+    int16_t arg3_ = 0;
+    bool warned_runaway_ = false;
+    bool ran_out_ = false;
+    mutable int64_t extra_work_ = 0;  // work of this tick beyond the steps executed
+};
+
+}  // namespace kelvane

@@ -1,0 +1,213 @@
+// Jumps, calls, returns, if/else blocks, the end of a script and the scene replay list.
+
+#include <gtest/gtest.h>
+
+#include "script/SceneList.h"
+#include "support/TestGame.h"
+
+namespace kelvane {
+namespace {
+
+using test::ScriptGame;
+
+TEST(ControlFlowTest, JumpsYieldAndLandAfterTheirLabel) {
+    ScriptGame game({{1, R"(
+        jump there
+        sc[1] = 1
+    there:
+        sc[2] = 1
+        jump far in 2
+        end
+    )"},
+                     {2, R"(
+        sc[3] = 1
+    far:
+        sc[4] = 1
+        wait 0
+        end
+    )"}});
+    game.Start();
+    game.Tick();
+    EngineState& s = game.State();
+    EXPECT_EQ(s.sc.CurStep(), 2);  // on the label; nothing else ran this tick
+    EXPECT_EQ(s.sc.ScVar(2), 0);
+    game.Tick();
+    EXPECT_EQ(s.sc.ScVar(2), 1);
+    EXPECT_EQ(s.sc.CurScript(), 2);
+    EXPECT_EQ(s.sc.CurStep(), 1);
+    game.Tick();
+    EXPECT_EQ(s.sc.ScVar(1) + s.sc.ScVar(3), 0);
+    EXPECT_EQ(s.sc.ScVar(4), 1);
+}
+
+TEST(ControlFlowTest, AJumpToAMissingLabelRestartsTheScript) {
+    ScriptGame game({{1, R"(
+        sc[1] = sc[1] + 1
+        jump #5                 ; no such jump-list item: an empty name
+        end
+    )"}});
+    game.Start();
+    game.Tick();
+    EXPECT_EQ(game.State().sc.CurStep(), -1);
+    game.Tick();
+    EXPECT_EQ(game.State().sc.ScVar(1), 2);
+}
+
+TEST(ControlFlowTest, ACallAtStep40OfScript2ReturnsToStep41AfterReloadingIt) {
+    std::string script2 = "jump start\n";
+    for (int i = 1; i < 39; ++i) script2 += "sc[100] = 1\n";
+    script2 += "start:\n";         // step 39
+    script2 += "call sub in 3\n";  // step 40
+    script2 += "sc[1] = 41\nwait 0\nend\n";
+    ScriptGame game({{1, "jump #0 in 2\n.jumps\n\"start\"\n.end\nend\n"},
+                     {2, script2},
+                     {3, "sub:\nsc[2] = 3\nreturn\nend\n"}});
+    game.Start();
+    EngineState& s = game.State();
+    game.Tick();  // into script 2, onto its label
+    game.Tick();  // the call
+    EXPECT_EQ(s.sc.CurScript(), 3);
+    EXPECT_EQ(s.sc.ReturnDepth(), 1);
+    EXPECT_EQ(s.sc.ReturnTbl(1).script, 2);
+    EXPECT_EQ(s.sc.ReturnTbl(1).step, 40);
+    game.Tick();  // sub: sets sc[2], returns
+    EXPECT_EQ(s.sc.ScVar(2), 3);
+    EXPECT_EQ(s.sc.CurScript(), 2);
+    EXPECT_EQ(s.sc.CurStep(), 40);
+    EXPECT_EQ(s.sc.ReturnDepth(), 0);
+    game.Tick();
+    EXPECT_EQ(s.sc.ScVar(1), 41);
+    EXPECT_EQ(s.sc.CurStep(), 42);
+}
+
+TEST(ControlFlowTest, AReturnWithAnEmptyTableRunsOnInTheSameTick) {
+    ScriptGame game({{1, "return\nsc[1] = 1\nwait 0\nend\n"}});
+    game.Start();
+    game.Tick();
+    EXPECT_EQ(game.State().sc.ScVar(1), 1);
+    EXPECT_EQ(game.State().TaskCode, kTaskWaitKey);
+}
+
+TEST(ControlFlowTest, CallsBeyondTheReturnTableAreRefused) {
+    ScriptGame game({{1, R"(
+    again:
+        sc[1] = sc[1] + 1
+        call again
+        end
+    )"}});
+    game.Start();
+    EngineState& s = game.State();
+    s.PlayMode = true;
+    for (int i = 0; i < 40; ++i) game.Tick();
+    EXPECT_EQ(s.sc.ReturnDepth(), 16);
+    for (int d = 1; d <= 16; ++d) EXPECT_EQ(s.sc.ReturnTbl(d).step, 2) << d;
+    // The refused call went on after itself: to the end step, back to the start.
+    EXPECT_GT(s.sc.ScVar(1), 17);
+    EXPECT_EQ(s.sc.Bytes()[ScBlock::kReturnDepthOffset + 2], 0);  // nothing past the table
+}
+
+TEST(ControlFlowTest, IfElseBlocksWithNestedKeys) {
+    ScriptGame game({{1, R"(
+        if 5 == 5 key 3 {
+            sc[1] = 1
+            if -1 < 0 {
+                sc[2] = 1
+            } else {
+                sc[2] = 2
+            }
+            if -1 > 0 {
+                sc[3] = 1
+            } else {
+                sc[3] = 2
+            }
+        } else {
+            sc[1] = 2
+        }
+        if 1 != 1 {
+            sc[4] = 1
+        }
+        sc[5] = 1
+        wait 0
+        end
+    )"}});
+    game.Start();
+    game.Tick();
+    EngineState& s = game.State();
+    EXPECT_EQ(s.sc.ScVar(1), 1);
+    EXPECT_EQ(s.sc.ScVar(2), 1);
+    EXPECT_EQ(s.sc.ScVar(3), 2);
+    EXPECT_EQ(s.sc.ScVar(4), 0);
+    EXPECT_EQ(s.sc.ScVar(5), 1);
+}
+
+TEST(ControlFlowTest, AMissingMarkerRestartsAtStep0AndTheTickStillEnds) {
+    ScriptGame game({{1, R"(
+        sc[1] = 1
+        ifeq 9 0 1              ; false, and key 9 has no marker: back to step 0
+        end
+    )"}});
+    game.Start();
+    game.Tick();
+    EXPECT_TRUE(game.Session().GetEngine().GetInterpreter().RanOutOfBudget());
+    EXPECT_EQ(game.State().TaskCode, kTaskScript);
+    EXPECT_EQ(game.State().sc.ScVar(1), 1);
+    game.Tick();  // and the next tick goes on
+}
+
+TEST(ControlFlowTest, TheEndOfAScriptRestartsItInPlay) {
+    ScriptGame game({{1, "sc[1] = sc[1] + 1\nend\n"}});
+    game.Start();
+    game.State().PlayMode = true;
+    game.Tick();
+    EXPECT_EQ(game.State().sc.CurStep(), -1);
+    game.Tick();
+    EXPECT_EQ(game.State().sc.ScVar(1), 2);
+}
+
+TEST(ControlFlowTest, AReplayWalksItsScenesAndReturnsToTheSceneAlbum) {
+    ScriptGame game({{1, "sc[9] = 1\nsystem title\nsc[8] = 1\nend\n"},
+                     {101, "sc[1] = sc[1] + 1\nend\n"},
+                     {102, "sc[2] = sc[2] + 1\nend\n"},
+                     {103, "sc[3] = sc[3] + 1\nend\n"}});
+    game.Start();
+    game.Tick();  // the title instruction
+    EngineState& s = game.State();
+    EXPECT_EQ(s.TaskCode, kTaskDispTitleMenu);
+    EXPECT_EQ(s.ReplayReturnStep, 1);
+    EXPECT_FALSE(s.PlayMode);
+
+    // The scene album starts a replay of 102, 101, 103.
+    for (int key : {102, 101, 103}) AddSceneTbl(s, key);
+    s.SceneTblPos = 1;
+    game.Session().GetEngine().ClearReturnTbl();
+    game.Session().GetEngine().ReadScript(102);
+    s.sc.SetCurStep(-1);
+    s.TaskCode = kTaskScript;
+
+    game.Tick();
+    EXPECT_EQ(s.sc.CurScript(), 101);
+    game.Tick();
+    EXPECT_EQ(s.sc.CurScript(), 103);
+    game.Tick();
+    EXPECT_EQ(s.sc.CurScript(), 1);
+    EXPECT_EQ(s.sc.CurStep(), 1);
+    EXPECT_EQ(s.TaskCode, kTaskDispScAlbumMenu);
+    EXPECT_EQ(s.sc.BgmNo(), 9);
+    EXPECT_EQ(GetSceneTbl(s, 103), -1);
+    EXPECT_EQ(s.sc.ScVar(1) + s.sc.ScVar(2) + s.sc.ScVar(3), 3);
+}
+
+TEST(SceneListTest, PositionsAndRefusals) {
+    EngineState s;
+    EXPECT_EQ(AddSceneTbl(s, 7), 1);
+    EXPECT_EQ(AddSceneTbl(s, 7), -1);
+    EXPECT_EQ(AddSceneTbl(s, 0), -1);  // a key of 0 matches the first free position
+    EXPECT_EQ(GetSceneTbl(s, 7), 1);
+    EXPECT_EQ(GetSceneTbl(s, 0), 2);
+    for (int key = 100; key < 179; ++key) EXPECT_GT(AddSceneTbl(s, key), 0);
+    EXPECT_EQ(AddSceneTbl(s, 500), 0);  // the 81st distinct key
+    EXPECT_EQ(GetSceneTbl(s, 178), 80);
+}
+
+}  // namespace
+}  // namespace kelvane
