@@ -23,6 +23,18 @@ void Engine::ClearReturnTbl() {
     state_.sc.SetReturnDepth(1);
 }
 
+void Engine::SetCurPos(int32_t x, int32_t y) {
+    Point screen = platform_.GetWindows().ClientToScreen(WindowId::Main, {x, y});
+    state_.input.CursorMain = screen;
+    platform_.Input().SetCursorScreen(screen);
+}
+
+void Engine::SetCurPosM(int32_t x, int32_t y) {
+    Point screen = platform_.GetWindows().ClientToScreen(WindowId::Float, {x, y});
+    state_.input.CursorMsg = screen;
+    platform_.Input().SetCursorScreen(screen);
+}
+
 void Engine::FormPaint() {
     platform_.GetWindows().Present(WindowId::Main, screen_bmp_.View(),
                                    {0, 0, kScreenWidth, kScreenHeight}, {0, 0});

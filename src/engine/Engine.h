@@ -63,6 +63,12 @@ public:
     // Sets the 16 return entries to (0, 0) and ReturnDepth to 1.
     void ClearReturnTbl();
 
+    // Moves the pointer to client point (x, y) of the main window (SetCurPos) or of the
+    // floating message window (SetCurPosM). CursorMain or CursorMsg takes the screen point
+    // until the next tick samples the pointer again.
+    void SetCurPos(int32_t x, int32_t y);
+    void SetCurPosM(int32_t x, int32_t y);
+
     // EventSink.
     void DXTimer1Timer() override;
     void DelayTimerTimer() override;

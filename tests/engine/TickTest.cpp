@@ -129,5 +129,43 @@ TEST_F(TickTest, CursorPositionsAreSampledInBothWindowsCoordinates) {
     EXPECT_NE(in.CursorScreen, in.CursorMain);
 }
 
+TEST_F(TickTest, SetCurPosMovesThePointerToAClientPointOfEitherWindow) {
+    auto session = Start();
+    session->Step();
+    Engine& engine = session->GetEngine();
+    const InputState& in = engine.State().input;
+    engine.SetCurPos(100, 450);
+    Point screen = in.CursorMain;  // the screen point until the next sample
+    session->Step();
+    EXPECT_EQ(in.CursorScreen, screen);
+    EXPECT_EQ(in.CursorMain, (Point{100, 450}));
+    EXPECT_EQ(in.CursorMsg, (Point{100, 26}));
+    engine.SetCurPosM(5, 6);
+    session->Step();
+    EXPECT_EQ(in.CursorMsg, (Point{5, 6}));
+    EXPECT_EQ(in.CursorMain, (Point{5, 430}));
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+TEST(TickErrorTest, AnErrorInsideATickStopsTheTickButTheWindowStillCloses) {
+    test::ScriptGame game({{1, "jump x in 2\n.jumps\n\"x\"\n.end\nend\n"}, {2, "x:\nend\n"}});
+    HeadlessSession& session = game.Start("50 answer yes\n50 close");
+    std::filesystem::remove(game.Dir() / "SCR.IFP");  // the jump's script load fails
+    game.Tick();
+    EXPECT_TRUE(session.Platform().ErrorReported());
+    EXPECT_FALSE(session.Platform().TickEnabled());
+    int32_t step = game.State().sc.CurStep();
+    session.RunUntil(40);
+    EXPECT_EQ(game.State().sc.CurStep(), step);
+    session.RunUntil(60);
+    EXPECT_TRUE(session.GetEngine().Closed());
+    EXPECT_TRUE(std::filesystem::exists(game.Dir() / "Save00.dat"));
+}
+
 }  // namespace
 }  // namespace kelvane
