@@ -12,6 +12,11 @@ void Engine::RegisterTasks() {
     tasks_.Register(kTaskScript, [this] { interpreter_.TaskScript(); });
     tasks_.Register(kTaskWait, [this] { Wait(); });
     tasks_.Register(kTaskWaitKey, [this] { WaitKey(); });
+    tasks_.Register(kTaskEffect01, [this] { transitions_.DispEffect_01(); });
+    tasks_.Register(kTaskEffect11, [this] { transitions_.DispEffect_11(); });
+    tasks_.Register(kTaskEffect91, [this] { transitions_.DispEffect_91(); });
+    tasks_.Register(kTaskDispTitleMenu, [this] { title_menu_.DispTitleMenu(); });
+    tasks_.Register(kTaskWaitTitleMenu, [this] { title_menu_.WaitTitleMenu(); });
 }
 
 void Engine::ReadScript(int n) {
@@ -36,7 +41,7 @@ void Engine::SetCurPosM(int32_t x, int32_t y) {
 }
 
 void Engine::FormPaint() {
-    platform_.GetWindows().Present(WindowId::Main, screen_bmp_.View(),
+    platform_.GetWindows().Present(WindowId::Main, layers_.ScreenBmp.View(),
                                    {0, 0, kScreenWidth, kScreenHeight}, {0, 0});
 }
 

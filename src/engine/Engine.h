@@ -16,10 +16,11 @@
 #include "engine/Random.h"
 #include "engine/TaskTable.h"
 #include "graphics/Layers.h"
-#include "graphics/TABitmap.h"
+#include "graphics/Transitions.h"
 #include "platform/Platform.h"
 #include "save/SaveFiles.h"
 #include "script/Interpreter.h"
+#include "ui/TitleMenu.h"
 
 namespace kelvane {
 
@@ -48,15 +49,16 @@ public:
     const EngineState& State() const { return state_; }
     const ScriptTable& Script() const { return script_; }
     const GameFolder& Folder() const { return folder_; }
-    const TABitmap& ScreenBmp() const { return screen_bmp_; }
+    const TABitmap& ScreenBmp() const { return layers_.ScreenBmp; }
     Platform& GetPlatform() { return platform_; }
     Random& Rng() { return random_; }
     Interpreter& GetInterpreter() { return interpreter_; }
     Layers& GetLayers() { return layers_; }
+    Transitions& GetTransitions() { return transitions_; }
     SoundCommands& Sound() { return sound_; }
 
-    // The screen image becomes a copy of the scene image as last composed.
-    void ShowSceneOnScreen() { screen_bmp_ = scene_bmp_; }
+    // Presents the screen image on the main window.
+    void FormPaint();
 
     // ReadScript(n) of the scripts archive.
     void ReadScript(int n);
@@ -81,7 +83,6 @@ private:
     void TaskInit();
     void Wait();
     void WaitKey();
-    void FormPaint();
     bool FormCloseQuery();
     void FormClose();
     void FormDestroy();
@@ -97,10 +98,10 @@ private:
     IfpArchive grp_;
     IfpArchive scr_;
     ScriptTable script_;
-    TABitmap screen_bmp_;
-    TABitmap scene_bmp_;
     Interpreter interpreter_{*this};
-    Layers layers_{state_.sc, state_.sys};
+    Layers layers_{grp_, state_.sc, state_.sys};
+    Transitions transitions_{*this};
+    TitleMenu title_menu_{*this};
     SoundCommands sound_{state_.sc};
     bool started_ = false;
     bool closed_ = false;

@@ -27,9 +27,10 @@ bool Engine::FormCreate() {
         grp_ = IfpArchive::Open(grp.value_or(folder_.Root() / "GRP.IFP"));
         scr_ = IfpArchive::Open(scr.value_or(folder_.Root() / "SCR.IFP"));
 
-        screen_bmp_.SetSize32(kScreenWidth, kScreenHeight);
-        screen_bmp_.Fill(255, 255, 255);
-        scene_bmp_ = screen_bmp_;
+        layers_.CreateImages();
+        layers_.ReadGraphic(7, 7, 0);
+        layers_.ReadGraphic(8, 8, 0);
+        layers_.ReadGraphic(9, 10, 0);
 
         if (!saves_.CheckSystemFile()) {
             state_.sys.SetDefaults();
@@ -76,6 +77,7 @@ void Engine::ReadSystemFileOrDefaults() {
 }
 
 void Engine::TaskInit() {
+    layers_.ReadGraphic(9, 10, 0);
     auto marker = folder_.Resolve(kDebugMarkerFile);
     std::error_code ec;
     state_.DebugWindowVisible = marker && std::filesystem::exists(*marker, ec);

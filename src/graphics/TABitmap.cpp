@@ -42,12 +42,16 @@ void TABitmap::Fill(uint8_t blue, uint8_t green, uint8_t red, uint8_t fourth) {
         std::fill(pixels_.begin(), pixels_.end(), blue);
         return;
     }
-    for (size_t i = 0; i < pixels_.size(); i += 4) {
-        pixels_[i] = blue;
-        pixels_[i + 1] = green;
-        pixels_[i + 2] = red;
-        pixels_[i + 3] = fourth;
+    if (pixels_.empty()) return;
+    // One row by hand, then copies of it.
+    uint8_t* first = pixels_.data();
+    for (int32_t x = 0; x < width_; ++x) {
+        first[4 * x] = blue;
+        first[4 * x + 1] = green;
+        first[4 * x + 2] = red;
+        first[4 * x + 3] = fourth;
     }
+    for (int32_t y = 1; y < height_; ++y) std::memcpy(Row(y), first, static_cast<size_t>(Stride()));
 }
 
 PixelView TABitmap::View() const {

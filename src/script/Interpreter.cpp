@@ -47,6 +47,7 @@ void Interpreter::Fetch() {
 bool Interpreter::Execute() {
     switch (cur_code_) {
         case OpBg: {
+            extra_work_ += kPictureWork;
             Layers& layers = engine_.GetLayers();
             layers.ClearBitmap(0);
             engine_.State().sc.SetLayerPic(0, arg1_);
@@ -54,6 +55,7 @@ bool Interpreter::Execute() {
             return false;
         }
         case OpChara: {
+            extra_work_ += kPictureWork;
             Layers& layers = engine_.GetLayers();
             if (arg1_ == 0) {
                 layers.ClearBitmap(1);

@@ -13,12 +13,12 @@ class Engine;
 class Interpreter {
 public:
     // Work of one tick, counted in steps executed plus steps scanned by label and marker
-    // searches, with a screen copy counting as kScreenCopyWork steps. A well-formed script
-    // does at most one pass over the table and one label search between two yielding
-    // instructions; the bound ends a tick in which a missing if/else marker sends the
+    // searches, with each picture load or screen composition counting as kPictureWork steps. A
+    // well-formed script does at most one pass over the table and one label search between two
+    // yielding instructions; the bound ends a tick in which a missing if/else marker sends the
     // script round without yielding.
     static constexpr int64_t kTickWorkBudget = 4 * 65536;
-    static constexpr int64_t kScreenCopyWork = 1024;
+    static constexpr int64_t kPictureWork = 1024;
 
     explicit Interpreter(Engine& engine) : engine_(engine) {}
 

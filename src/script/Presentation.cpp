@@ -8,8 +8,10 @@ namespace kelvane {
 
 bool Interpreter::Display() {
     EngineState& state = engine_.State();
-    engine_.ShowSceneOnScreen();
-    extra_work_ += kScreenCopyWork;
+    Layers& layers = engine_.GetLayers();
+    layers.ScreenBmp.Assign(layers.SceneBmp);
+    layers.CreateMakeBMP();
+    extra_work_ += kPictureWork;
     TransitionState& t = state.transition;
     uint32_t now = engine_.GetPlatform().GetClock().TickCount();
     if (arg1_ == 1) {

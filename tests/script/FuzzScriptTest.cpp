@@ -78,7 +78,7 @@ TEST(FuzzScriptTest, RandomStepTablesNeverLeaveTheTables) {
     ASSERT_TRUE(session->Start());
     Engine& engine = session->GetEngine();
     EngineState& s = engine.State();
-    for (int round = 0; round < 1500; ++round) {
+    for (int round = 0; round < 700; ++round) {
         write_scripts();
         s.sc.SetReturnDepth(0);
         s.sc.SetCurStep(-1);

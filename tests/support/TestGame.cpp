@@ -5,7 +5,9 @@
 #include <random>
 #include <stdexcept>
 
+#include "ScriptAssembler.h"
 #include "engine/LittleEndian.h"
+#include "platform/headless/PngWriter.h"
 
 namespace kelvane::test {
 
@@ -115,11 +117,30 @@ std::vector<InputEvent> Input(const std::string& text) {
 
 }  // namespace kelvane::test
 
-#include "ScriptAssembler.h"
-
 namespace kelvane::test {
 
-ScriptGame::ScriptGame(const std::vector<std::pair<int, std::string>>& scripts) {
+std::vector<uint8_t> MakePng(
+    int32_t width, int32_t height,
+    const std::function<std::array<uint8_t, 3>(int32_t, int32_t)>& colour) {
+    TABitmap image(width, height);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            auto [r, g, b] = colour(x, y);
+            uint8_t* p = image.Row(y) + 4 * x;
+            p[0] = b, p[1] = g, p[2] = r;
+        }
+    }
+    TempDir dir;
+    WritePng(dir / "picture.png", image.View());
+    return ReadFileBytes(dir / "picture.png");
+}
+
+std::vector<uint8_t> SolidPng(int32_t width, int32_t height, std::array<uint8_t, 3> rgb) {
+    return MakePng(width, height, [rgb](int32_t, int32_t) { return rgb; });
+}
+
+ScriptGame::ScriptGame(const std::vector<std::pair<int, std::string>>& scripts,
+                       const std::map<int, PictureEntry>& pictures) {
     ArchiveBuilder archive;
     for (const auto& [number, source] : scripts) {
         std::string image =
@@ -127,7 +148,12 @@ ScriptGame::ScriptGame(const std::vector<std::pair<int, std::string>>& scripts) 
         archive.Add(number, kKindScript, std::vector<uint8_t>(image.begin(), image.end()));
     }
     archive.Write(dir_ / "SCR.IFP");
-    ArchiveBuilder().Write(dir_ / "GRP.IFP");
+    ArchiveBuilder graphics;
+    for (const auto& [number, entry] : pictures) {
+        graphics.Add(number, kKindPng, entry.main, entry.mask.empty() ? kKindNone : kKindPng,
+                     entry.mask);
+    }
+    graphics.Write(dir_ / "GRP.IFP");
 }
 
 HeadlessSession& ScriptGame::Start(const std::string& input) {

@@ -3,8 +3,10 @@
 // Helpers for tests: a temporary game folder, hand-built script images and archives, and a
 // headless session on a folder.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -81,11 +83,24 @@ std::vector<InputEvent> Input(const std::string& text);
 
 namespace kelvane::test {
 
+// An RGB PNG of width × height whose pixel (x, y) is colour(x, y) = {red, green, blue}.
+std::vector<uint8_t> MakePng(int32_t width, int32_t height,
+                             const std::function<std::array<uint8_t, 3>(int32_t, int32_t)>& colour);
+// A one-colour PNG.
+std::vector<uint8_t> SolidPng(int32_t width, int32_t height, std::array<uint8_t, 3> rgb);
+
+// A picture entry of GRP.IFP: PNG main part and optional PNG mask.
+struct PictureEntry {
+    std::vector<uint8_t> main;
+    std::vector<uint8_t> mask;
+};
+
 // A game folder whose scripts are assembled from inline sources, and a session on it.
 class ScriptGame {
 public:
-    // Assembles each (number, source) pair into SCR.IFP; GRP.IFP is empty.
-    explicit ScriptGame(const std::vector<std::pair<int, std::string>>& scripts);
+    // Assembles each (number, source) pair into SCR.IFP and packs `pictures` into GRP.IFP.
+    explicit ScriptGame(const std::vector<std::pair<int, std::string>>& scripts,
+                        const std::map<int, PictureEntry>& pictures = {});
 
     // Starts a session (seed 1, tick 3 ms) and runs its first tick (TaskInit).
     HeadlessSession& Start(const std::string& input = "");

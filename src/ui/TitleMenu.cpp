@@ -1,0 +1,72 @@
+#include "ui/TitleMenu.h"
+
+#include "engine/Engine.h"
+
+namespace kelvane {
+
+int TitleMenu::HitTest(Point p) {
+    if (p.x < kLeft || p.x > kRight || p.y < kTop || p.y >= kTop + 4 * kItemHeight) return 0;
+    return 1 + (p.y - kTop) / kItemHeight;
+}
+
+void TitleMenu::DispTitleMenu() {
+    EngineState& state = engine_.State();
+    Layers& layers = engine_.GetLayers();
+    state.ItemMsgFloat = false;
+    engine_.Sound().PlayBGM(1, 1, 0);
+    layers.ReadGraphic(0, 11, 0);
+    layers.ClearBitmap(1);
+    layers.ClearBitmap(2);
+    layers.ReadGraphic(9, 12, 0);
+    layers.CreateMakeBMP();
+    engine_.GetTransitions().StartMenuFade(kTaskWaitTitleMenu);
+    state.sc.SetCursorShown(true);
+    engine_.GetPlatform().Input().SetCursorVisible(true);
+}
+
+void TitleMenu::WaitTitleMenu() {
+    EngineState& state = engine_.State();
+    Layers& layers = engine_.GetLayers();
+    layers.ScreenBmp.Assign(layers.SceneBmp);
+    int item = HitTest(state.input.CursorMain);
+    if (item != 0) {
+        int32_t y = kTop + (item - 1) * kItemHeight;
+        layers.PartsBmp.CopyRect(kLeft, y, kItemWidth, kItemHeight, kLeft, y, layers.ScreenBmp);
+    }
+    engine_.FormPaint();
+    if (!state.input.MouseClick) return;
+    switch (item) {
+        case 1:
+            StartNewGame();
+            break;
+        case 3:
+            engine_.GetPlatform().RequestClose();
+            break;
+        case 4:
+            state.TaskCode = kTaskDispAlbumMenu;
+            break;
+        default:
+            break;  // the load list comes with the save slots
+    }
+}
+
+void TitleMenu::StartNewGame() {
+    EngineState& state = engine_.State();
+    Layers& layers = engine_.GetLayers();
+    layers.ReadGraphic(9, 10, 0);
+    state.sc.SetPopupEnabled(true);
+    engine_.Sound().PlayBGM(0, 0, 0);
+    // The floating message window shows an empty frame until the first message.
+    engine_.GetPlatform().GetWindows().Present(
+        WindowId::Float, layers.PartsBmp.View(),
+        {0, Layers::kMsgTop, Layers::kWidth, Layers::kMsgHeight}, {0, 0});
+    engine_.GetPlatform().GetClock().Sleep(1);
+    engine_.ClearReturnTbl();
+    state.msg.SkipNow = false;
+    state.msg.AutoMode = false;
+    state.msg.ReadSkipMode = false;
+    state.PlayMode = true;
+    state.TaskCode = kTaskScript;
+}
+
+}  // namespace kelvane

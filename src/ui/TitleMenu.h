@@ -1,0 +1,36 @@
+#pragma once
+
+// The title menu: four items in a column, highlighted under the pointer, acting on a click.
+
+#include <cstdint>
+
+#include "platform/Platform.h"
+
+namespace kelvane {
+
+class Engine;
+
+class TitleMenu {
+public:
+    // Items: 1 new game, 2 load, 3 end, 4 extras; boxes of 160 × 40 from (32, 320) down.
+    static constexpr int32_t kLeft = 32;
+    static constexpr int32_t kRight = 191;
+    static constexpr int32_t kTop = 320;
+    static constexpr int32_t kItemHeight = 40;
+    static constexpr int32_t kItemWidth = 160;
+
+    explicit TitleMenu(Engine& engine) : engine_(engine) {}
+
+    // The item under client point `p`, or 0.
+    static int HitTest(Point p);
+
+    void DispTitleMenu();
+    void WaitTitleMenu();
+
+private:
+    void StartNewGame();
+
+    Engine& engine_;
+};
+
+}  // namespace kelvane
