@@ -15,6 +15,7 @@ void Engine::RegisterTasks() {
     tasks_.Register(kTaskEffect01, [this] { transitions_.DispEffect_01(); });
     tasks_.Register(kTaskEffect11, [this] { transitions_.DispEffect_11(); });
     tasks_.Register(kTaskEffect91, [this] { transitions_.DispEffect_91(); });
+    tasks_.Register(kTaskDispMessage, [this] { message_window_.DispMessage(); });
     tasks_.Register(kTaskDispTitleMenu, [this] { title_menu_.DispTitleMenu(); });
     tasks_.Register(kTaskWaitTitleMenu, [this] { title_menu_.WaitTitleMenu(); });
 }

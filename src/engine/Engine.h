@@ -17,6 +17,7 @@
 #include "engine/TaskTable.h"
 #include "graphics/Layers.h"
 #include "graphics/Transitions.h"
+#include "message/MessageWindow.h"
 #include "platform/Platform.h"
 #include "save/SaveFiles.h"
 #include "script/Interpreter.h"
@@ -55,6 +56,8 @@ public:
     Interpreter& GetInterpreter() { return interpreter_; }
     Layers& GetLayers() { return layers_; }
     Transitions& GetTransitions() { return transitions_; }
+    MessageWindow& GetMessageWindow() { return message_window_; }
+    const MessageWindow& GetMessageWindow() const { return message_window_; }
     SoundCommands& Sound() { return sound_; }
 
     // Presents the screen image on the main window.
@@ -101,6 +104,7 @@ private:
     Interpreter interpreter_{*this};
     Layers layers_{grp_, state_.sc, state_.sys};
     Transitions transitions_{*this};
+    MessageWindow message_window_{*this};
     TitleMenu title_menu_{*this};
     SoundCommands sound_{state_.sc};
     bool started_ = false;

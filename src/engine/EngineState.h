@@ -68,6 +68,7 @@ struct MessageState {
     int32_t CurVoiceIdx = 0;
     bool CurIsChoice = false;
     int32_t MsgProgress = 0;
+    int32_t MsgLinesUsed = 1;
     bool SkipNow = false;
     bool SkipMode = false;
     bool ReadSkipMode = false;

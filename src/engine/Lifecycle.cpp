@@ -28,6 +28,7 @@ bool Engine::FormCreate() {
         scr_ = IfpArchive::Open(scr.value_or(folder_.Root() / "SCR.IFP"));
 
         layers_.CreateImages();
+        message_window_.CreateImages();
         layers_.ReadGraphic(7, 7, 0);
         layers_.ReadGraphic(8, 8, 0);
         layers_.ReadGraphic(9, 10, 0);

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/JsonWriter.h"
+#include "text/Utf.h"
 
 namespace kelvane {
 namespace {
@@ -64,6 +65,17 @@ std::string DumpState(const Engine& engine, uint32_t time, uint64_t tick) {
     json.Key("CurVoiceIdx").Int(s.msg.CurVoiceIdx);
     json.Key("CurIsChoice").Bool(s.msg.CurIsChoice);
     json.Key("MsgProgress").Int(s.msg.MsgProgress);
+    json.Key("MsgLinesUsed").Int(s.msg.MsgLinesUsed);
+    const MessageLayout& page = engine.GetMessageWindow().Layout();
+    json.Key("MsgName");
+    if (page.has_name) {
+        json.String(Utf16ToUtf8(page.name));
+    } else {
+        json.Null();
+    }
+    json.Key("MsgLines").BeginArray();
+    for (const auto& line : page.lines) json.String(Utf16ToUtf8(line));
+    json.EndArray();
     json.Key("ItemMsgFloat").Bool(s.ItemMsgFloat);
     json.Key("LogView").Bool(s.msg.LogView);
 

@@ -57,6 +57,7 @@ bool Interpreter::Message() {
     if (!msg.SkipNow && arg2_ != -1) {
         engine_.Sound().PlayVoice(u"VOICE\\" + engine_.Script().VoiceTbl(arg2_) + u".ogg");
     }
+    engine_.GetMessageWindow().MakeMessage(ListItem(engine_.Script().TextList(), arg1_));
     msg.MsgShown = true;
     msg.LogView = false;
     state.TaskCode = kTaskDispMessage;
