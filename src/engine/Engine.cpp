@@ -16,6 +16,8 @@ void Engine::RegisterTasks() {
     tasks_.Register(kTaskEffect11, [this] { transitions_.DispEffect_11(); });
     tasks_.Register(kTaskEffect91, [this] { transitions_.DispEffect_91(); });
     tasks_.Register(kTaskDispMessage, [this] { message_window_.DispMessage(); });
+    tasks_.Register(kTaskWaitMessage, [this] { message_window_.WaitMessage(); });
+    tasks_.Register(kTaskWaitSelect, [this] { choices_.WaitSelect(); });
     tasks_.Register(kTaskDispTitleMenu, [this] { title_menu_.DispTitleMenu(); });
     tasks_.Register(kTaskWaitTitleMenu, [this] { title_menu_.WaitTitleMenu(); });
 }

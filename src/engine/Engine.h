@@ -17,6 +17,7 @@
 #include "engine/TaskTable.h"
 #include "graphics/Layers.h"
 #include "graphics/Transitions.h"
+#include "message/Choices.h"
 #include "message/MessageWindow.h"
 #include "platform/Platform.h"
 #include "save/SaveFiles.h"
@@ -57,6 +58,8 @@ public:
     Layers& GetLayers() { return layers_; }
     Transitions& GetTransitions() { return transitions_; }
     MessageWindow& GetMessageWindow() { return message_window_; }
+    Choices& GetChoices() { return choices_; }
+    const Choices& GetChoices() const { return choices_; }
     const MessageWindow& GetMessageWindow() const { return message_window_; }
     SoundCommands& Sound() { return sound_; }
 
@@ -105,6 +108,7 @@ private:
     Layers layers_{grp_, state_.sc, state_.sys};
     Transitions transitions_{*this};
     MessageWindow message_window_{*this};
+    Choices choices_{*this};
     TitleMenu title_menu_{*this};
     SoundCommands sound_{state_.sc};
     bool started_ = false;

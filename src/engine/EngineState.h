@@ -88,6 +88,9 @@ struct TransitionState {
     int32_t Softness = 0;
 };
 
+// The context menu attached to the main window.
+enum class PopupMenu { None, PopupMenu1, PopupMenu2 };
+
 struct EngineState {
     static constexpr int kSceneTblSize = 100;
 
@@ -100,6 +103,7 @@ struct EngineState {
     TransitionState transition;
     // The floating message window mode (the ItemMsgFloat check mark).
     bool ItemMsgFloat = false;
+    PopupMenu PopupAttached = PopupMenu::None;
     bool PlayMode = false;
     int32_t WaitUntil = 0;
     std::array<int32_t, kSceneTblSize + 1> SceneTbl{};  // [1..100]

@@ -44,6 +44,7 @@ bool Engine::FormCreate() {
         }
 
         ClearReturnTbl();
+        message_window_.Log().ClearMsgLog();
         ReadScript(1);
     } catch (const std::exception& e) {
         platform_.GetDialogs().ShowError(e.what());

@@ -77,6 +77,25 @@ std::string DumpState(const Engine& engine, uint32_t time, uint64_t tick) {
     for (const auto& line : page.lines) json.String(Utf16ToUtf8(line));
     json.EndArray();
     json.Key("ItemMsgFloat").Bool(s.ItemMsgFloat);
+    json.Key("PopupAttached");
+    if (s.PopupAttached == PopupMenu::None) {
+        json.Null();
+    } else {
+        json.String(s.PopupAttached == PopupMenu::PopupMenu1 ? "PopupMenu1" : "PopupMenu2");
+    }
+    const MessageLog& log = engine.GetMessageWindow().Log();
+    json.Key("LogPos").Int(log.LogPos);
+    json.Key("LogText").BeginArray();
+    for (const auto& text : log.LogText) json.String(Utf16ToUtf8(text));
+    json.EndArray();
+    json.Key("LogVoicePath").BeginArray();
+    for (const auto& path : log.LogVoicePath) json.String(Utf16ToUtf8(path));
+    json.EndArray();
+    const Choices& choices = engine.GetChoices();
+    json.Key("ChoiceText").BeginArray();
+    for (const auto& text : choices.ChoiceText) json.String(Utf16ToUtf8(text));
+    json.EndArray();
+    json.Key("ChoiceCount").Int(choices.ChoiceCount);
     json.Key("LogView").Bool(s.msg.LogView);
 
     json.Key("Settings").BeginObject();

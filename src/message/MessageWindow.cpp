@@ -28,20 +28,20 @@ void MessageWindow::DrawEmptyWindow(TABitmap& out) {
     }
 }
 
-void MessageWindow::DrawString(int32_t x, int32_t y, const std::u16string& text, Rgb colour) {
-    TextFont font{kFontName, kFontHeight, colour};
-    if (engine_.State().msg.SkipNow) {
+void MessageWindow::DrawString(TABitmap& target, int32_t x, int32_t y, const std::u16string& text,
+                               const TextFont& font, bool fast) {
+    if (fast) {
         // The fast style of skipped pages: one plain draw.
-        BitmapTextCanvas canvas(MsgBmp);
+        BitmapTextCanvas canvas(target);
         canvas.SetFont(font);
         DrawTextFx(0, x, y, text, font, kOutlineColour, canvas, engine_.Rng());
         return;
     }
-    TextFont outline{kFontName, kFontHeight, kOutlineColour};
+    TextFont outline{font.name, font.height, kOutlineColour};
     for (int32_t dy : {-2, 0, 2}) {
-        for (int32_t dx : {-2, 0, 2}) DrawTextAA(MsgBmp, x + dx, y + dy, outline, text);
+        for (int32_t dx : {-2, 0, 2}) DrawTextAA(target, x + dx, y + dy, outline, text);
     }
-    DrawTextAA(MsgBmp, x, y, font, text);
+    DrawTextAA(target, x, y, font, text);
 }
 
 void MessageWindow::MakeMessage(const std::u16string& text) {
@@ -50,10 +50,12 @@ void MessageWindow::MakeMessage(const std::u16string& text) {
     state.msg.MsgLinesUsed = layout_.lines_used;
     DrawEmptyWindow(MsgBmp);
     bool log = state.msg.LogView;
-    if (layout_.has_name) DrawString(kTextX, kNameY, layout_.name, log ? kLogColour : kNameColour);
+    bool fast = state.msg.SkipNow;
+    TextFont name{kFontName, kFontHeight, log ? kLogColour : kNameColour};
+    TextFont body{kFontName, kFontHeight, log ? kLogColour : kTextColour};
+    if (layout_.has_name) DrawString(MsgBmp, kTextX, kNameY, layout_.name, name, fast);
     for (int i = 0; i < kLineCount; ++i) {
-        DrawString(kTextX, kFirstLineY + kLineStep * i, layout_.lines[i],
-                   log ? kLogColour : kTextColour);
+        DrawString(MsgBmp, kTextX, kFirstLineY + kLineStep * i, layout_.lines[i], body, fast);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "graphics/TABitmap.h"
 #include "graphics/TextCanvas.h"
 #include "message/MessageLayout.h"
+#include "message/MessageLog.h"
 
 namespace kelvane {
 
@@ -35,6 +36,35 @@ public:
     // Lays out the text and renders frame, name and lines into MsgBmp; sets MsgLinesUsed.
     void MakeMessage(const std::u16string& text);
     void DispMessage();
+    // Task 0x6002: waits for the player to advance, hide the window or browse the log.
+    void WaitMessage();
+
+    // Log browsing with KeyPrev / KeyNext, shared with the choice task; true when it
+    // switched to a log page.
+    bool BrowseLog();
+    // Hides the window (Space) and shows it again.
+    void HideWindow();
+    void ShowWindowAgain();
+    // Logs the current message: its text and voice file.
+    void LogCurrentPage();
+    // The voice file of VoiceTbl[index], or empty for −1.
+    std::u16string VoicePath(int32_t index) const;
+    // Present the empty floating window before the next page.
+    void ClearFloatingWindow();
+
+    MessageLog& Log() { return log_; }
+    const MessageLog& Log() const { return log_; }
+
+    // Draws text at (x, y) into `target`: outlined and smooth, or plain while skipping.
+    void DrawString(TABitmap& target, int32_t x, int32_t y, const std::u16string& text,
+                    const TextFont& font, bool fast);
+    // The empty window: the scene's strip with the frame over it, or, floating, the parts
+    // sheet's strip.
+    void DrawEmptyWindow(TABitmap& out);
+
+    // Shows `image` as the message window: on the floating window, or into ScreenBmp and
+    // onto the main window's strip.
+    void Present(const TABitmap& image);
 
     // The page on screen.
     const MessageLayout& Layout() const { return layout_; }
@@ -44,15 +74,11 @@ public:
     TABitmap MsgAuxBmp;
 
 private:
-    // The empty window: the scene's strip with the frame over it, or, floating, the parts
-    // sheet's strip.
-    void DrawEmptyWindow(TABitmap& out);
-    void DrawString(int32_t x, int32_t y, const std::u16string& text, Rgb colour);
-    // Shows `image` as the message window.
-    void Present(const TABitmap& image);
+    void DrawWaitMarker();
 
     Engine& engine_;
     MessageLayout layout_;
+    MessageLog log_;
 };
 
 }  // namespace kelvane

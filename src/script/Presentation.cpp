@@ -72,6 +72,9 @@ bool Interpreter::Select() {
     msg.CurVoiceIdx = arg2_;
     msg.CurIsChoice = true;
     msg.SkipNow = msg.SkipMode = msg.ReadSkipMode = msg.AutoMode = false;
+    engine_.GetChoices().MakeSelect(ListItem(engine_.Script().TextList(), arg1_));
+    MessageWindow& window = engine_.GetMessageWindow();
+    window.Present(window.MsgBmp);
     state.TaskCode = kTaskWaitSelect;
     return true;
 }

@@ -13,6 +13,7 @@ void TitleMenu::DispTitleMenu() {
     EngineState& state = engine_.State();
     Layers& layers = engine_.GetLayers();
     state.ItemMsgFloat = false;
+    engine_.GetMessageWindow().Log().ClearMsgLog();
     engine_.Sound().PlayBGM(1, 1, 0);
     layers.ReadGraphic(0, 11, 0);
     layers.ClearBitmap(1);
@@ -62,6 +63,7 @@ void TitleMenu::StartNewGame() {
         {0, Layers::kMsgTop, Layers::kWidth, Layers::kMsgHeight}, {0, 0});
     engine_.GetPlatform().GetClock().Sleep(1);
     engine_.ClearReturnTbl();
+    engine_.GetMessageWindow().Log().ClearMsgLog();
     state.msg.SkipNow = false;
     state.msg.AutoMode = false;
     state.msg.ReadSkipMode = false;
