@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include <exception>
+
 namespace kelvane {
 
 Engine::Engine(Platform& platform, Options options)
@@ -41,6 +43,15 @@ void Engine::SetCurPosM(int32_t x, int32_t y) {
     Point screen = platform_.GetWindows().ClientToScreen(WindowId::Float, {x, y});
     state_.input.CursorMsg = screen;
     platform_.Input().SetCursorScreen(screen);
+}
+
+void Engine::ContextMenuCommand(const std::string& item) {
+    // Menu commands run between task slices; an error ends the command like a tick's.
+    try {
+        popup_menus_.Command(item);
+    } catch (const std::exception& e) {
+        platform_.GetDialogs().ShowError(e.what());
+    }
 }
 
 void Engine::FormPaint() {

@@ -22,6 +22,7 @@
 #include "platform/Platform.h"
 #include "save/SaveFiles.h"
 #include "script/Interpreter.h"
+#include "ui/PopupMenus.h"
 #include "ui/TitleMenu.h"
 
 namespace kelvane {
@@ -83,6 +84,8 @@ public:
     void FormMouseDown(MouseButton button) override;
     void FormMouseWheel(bool up) override;
     bool FormCloseRequest() override;
+    std::optional<MenuModel> ContextMenuPopup() override { return popup_menus_.Popup(); }
+    void ContextMenuCommand(const std::string& item) override;
 
 private:
     void RegisterTasks();
@@ -110,6 +113,7 @@ private:
     MessageWindow message_window_{*this};
     Choices choices_{*this};
     TitleMenu title_menu_{*this};
+    PopupMenus popup_menus_{*this};
     SoundCommands sound_{state_.sc};
     bool started_ = false;
     bool closed_ = false;

@@ -48,13 +48,17 @@ struct PngSession {
     std::vector<png_bytep> rows;
 };
 
+// Builds the message after a jump out of libpng; kept out of Run so that no string lives in
+// the frame that calls setjmp.
+[[gnu::noinline]] bool Failed(const PngSession& s, std::string& problem) {
+    problem = "bad PNG data: " + s.error;
+    return false;
+}
+
 // Everything that can fail inside libpng, which leaves by longjmp to here. The session lives
 // in the caller's frame, so no object of this frame is touched after the jump.
 bool Run(PngSession& s, PictureTarget& target, std::string& problem) {
-    if (setjmp(png_jmpbuf(s.png))) {
-        problem = "bad PNG data: " + s.error;
-        return false;
-    }
+    if (setjmp(png_jmpbuf(s.png))) return Failed(s, problem);
     png_set_read_fn(s.png, &s, PngSession::Read);
     // Pixel data is read in small pieces, so that a cut-off file loses few rows.
     png_set_compression_buffer_size(s.png, kPixelDataPiece);

@@ -4,7 +4,9 @@
 // implements EventSink; a backend (Qt desktop or the headless runner) implements the rest.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace kelvane {
 
@@ -78,6 +80,15 @@ public:
     virtual void ShowWarning(const std::string& message) = 0;
 };
 
+// A context menu as the engine describes it; the backend shows it.
+struct MenuItem {
+    std::string name;     // the program's name, e.g. "ItemMsgSkip"; empty for a separator
+    std::string caption;  // UTF-8
+    bool enabled = true;
+    bool checked = false;
+};
+using MenuModel = std::vector<MenuItem>;
+
 // What the window system delivers to the engine. Mouse, timer and menu events arrive while
 // the engine processes pending messages (step 4 of its tick) or between ticks.
 class EventSink {
@@ -92,6 +103,11 @@ public:
     // The main window was asked to close (close button or a menu command). Runs the quit
     // question and, when the answer is yes, the close steps; returns whether it closed.
     virtual bool FormCloseRequest() = 0;
+    // The right button asks for the main window's context menu: runs the menu's opening
+    // handler and returns its items, or nothing when no menu is attached.
+    virtual std::optional<MenuModel> ContextMenuPopup() = 0;
+    // An item of the menu just opened was chosen.
+    virtual void ContextMenuCommand(const std::string& item) = 0;
 };
 
 class Platform {

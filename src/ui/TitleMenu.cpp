@@ -56,6 +56,7 @@ void TitleMenu::StartNewGame() {
     Layers& layers = engine_.GetLayers();
     layers.ReadGraphic(9, 10, 0);
     state.sc.SetPopupEnabled(true);
+    state.PopupAttached = PopupMenu::PopupMenu1;
     engine_.Sound().PlayBGM(0, 0, 0);
     // The floating message window shows an empty frame until the first message.
     engine_.GetPlatform().GetWindows().Present(

@@ -33,6 +33,10 @@ struct RecordingSink : EventSink {
         ++close_requests;
         return allow_close;
     }
+    std::optional<MenuModel> menu;  // what the context menu shows, when attached
+    std::vector<std::string> commands;
+    std::optional<MenuModel> ContextMenuPopup() override { return menu; }
+    void ContextMenuCommand(const std::string& item) override { commands.push_back(item); }
 };
 
 // Calls `act` with the application-modal widget as soon as one is open (polled every 5 ms).

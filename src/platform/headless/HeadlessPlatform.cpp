@@ -73,8 +73,7 @@ void HeadlessPlatform::Deliver(const InputEvent& e, EventSink& sink) {
             focus_ = e.focus;
             break;
         case T::Menu:
-            std::fprintf(stderr, "kelvane: line %d: menu %s ignored: no menu is attached\n", e.line,
-                         e.text.c_str());
+            ChooseMenuItem(e, sink);
             break;
         case T::Answer:
             answers_.push_back(e.yes);
@@ -87,6 +86,27 @@ void HeadlessPlatform::Deliver(const InputEvent& e, EventSink& sink) {
             closed_ = sink.FormCloseRequest();
             break;
     }
+}
+
+void HeadlessPlatform::ChooseMenuItem(const InputEvent& e, EventSink& sink) {
+    std::optional<MenuModel> menu = sink.ContextMenuPopup();
+    if (!menu) {
+        std::fprintf(stderr, "kelvane: line %d: menu %s ignored: no menu is attached\n", e.line,
+                     e.text.c_str());
+        return;
+    }
+    for (const MenuItem& item : *menu) {
+        if (item.name != e.text) continue;
+        if (item.enabled) {
+            sink.ContextMenuCommand(item.name);
+        } else {
+            std::fprintf(stderr, "kelvane: line %d: menu %s ignored: the item is disabled\n",
+                         e.line, e.text.c_str());
+        }
+        return;
+    }
+    std::fprintf(stderr, "kelvane: line %d: menu %s ignored: no such item\n", e.line,
+                 e.text.c_str());
 }
 
 void HeadlessPlatform::CollectDueAnswers() {

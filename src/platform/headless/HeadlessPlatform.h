@@ -68,6 +68,8 @@ private:
     void ShowWarning(const std::string& message) override;
 
     void Deliver(const InputEvent& event, EventSink& sink);
+    // Opens the attached context menu and chooses the event's item.
+    void ChooseMenuItem(const InputEvent& event, EventSink& sink);
     // Moves every due answer event not yet delivered into the answer queue, so that an
     // answer written at the same time as the question it answers is found.
     void CollectDueAnswers();

@@ -1,5 +1,7 @@
 #include "platform/qt/GameWindow.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -47,6 +49,26 @@ void GameWindow::mousePressEvent(QMouseEvent* event) {
         default:
             break;
     }
+}
+
+void GameWindow::contextMenuEvent(QContextMenuEvent* event) {
+    if (sink_ == nullptr) return;
+    std::optional<MenuModel> model = sink_->ContextMenuPopup();
+    if (!model) return;
+    QMenu menu(this);
+    for (const MenuItem& item : *model) {
+        if (item.name.empty()) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(QString::fromStdString(item.caption));
+        action->setData(QString::fromStdString(item.name));
+        action->setEnabled(item.enabled);
+        action->setCheckable(item.checked);
+        action->setChecked(item.checked);
+    }
+    QAction* chosen = menu.exec(event->globalPos());
+    if (chosen != nullptr) sink_->ContextMenuCommand(chosen->data().toString().toStdString());
 }
 
 void GameWindow::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -1,0 +1,34 @@
+#pragma once
+
+// The main window's in-game context menu (PopupMenu1): its items, its opening handler and
+// the commands of the items built so far.
+
+#include <optional>
+#include <string>
+
+#include "platform/Platform.h"
+
+namespace kelvane {
+
+class Engine;
+
+class PopupMenus {
+public:
+    explicit PopupMenus(Engine& engine) : engine_(engine) {}
+
+    // PopupMenu1Popup when PopupMenu1 is attached: auto mode off, captions by state.
+    std::optional<MenuModel> Popup();
+    // Runs the handler of `item`; an unknown or disabled item does nothing.
+    void Command(const std::string& item);
+
+    bool ItemMsgAutoChecked() const { return auto_checked_; }
+
+private:
+    MenuModel Model() const;
+    void ItemMsgClearClick();
+
+    Engine& engine_;
+    bool auto_checked_ = false;
+};
+
+}  // namespace kelvane
