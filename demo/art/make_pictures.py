@@ -580,15 +580,15 @@ def smoothstep(e0, e1, x):
 PANEL_W, PANEL_H = 800, 176
 PANEL_BOX = (4, 2, 796, 174)
 PANEL_R = 16
-PLATE_BOX = (24, 6, 220, 34)
+PLATE_BOX = (24, 31, 220, 63)  # the speaker name is drawn at (34, 35)
 BORDER = (206, 218, 250)
 
 
 def make_msgwipe():
-    # Text lines sit at y 36, 72, 108: each line is revealed left to right, a little
+    # Text lines sit at y 63, 91, 119: each line is revealed left to right, a little
     # behind the one above, with a soft slant so the edge is never a hard column.
     def f(x, y):
-        line = smoothstep(36, 108, y)
+        line = smoothstep(63, 119, y)
         return (x / PANEL_W) * 0.72 + line * 0.22 + (y / PANEL_H) * 0.06
 
     return [("msgwipe.png", PANEL_W, PANEL_H, 1, grey_image(f, PANEL_W, PANEL_H))]
@@ -642,7 +642,7 @@ def _wait_marker(c, ox, oy, i):
     phase = math.sin(2 * math.pi * i / 8)
     glow = 0.5 + 0.5 * phase
     bob = 1.5 * (1 - math.cos(2 * math.pi * i / 8)) / 2
-    cx, cy = ox + 12, oy + 11 + bob
+    cx, cy = ox + 16, oy + 15 + bob
     for r, a in ((10, 0.10), (8, 0.14), (6, 0.18)):
         c.fill(circle(cx, cy, r), (120, 150, 230), opacity=a * (0.4 + 0.6 * glow))
     tri = [(cx - 6, cy - 4), (cx + 6, cy - 4), (cx, cy + 5)]
@@ -653,8 +653,10 @@ def _wait_marker(c, ox, oy, i):
 
 def make_parts():
     c = Canvas(W, H, (56, 56, 56))
+    # The page-complete marker: 8 frames of 32 x 32 at (32 i, 32); each frame's top-left
+    # pixel keeps the sheet's grey, the marker's transparent colour.
     for i in range(8):
-        _wait_marker(c, 24 * i, 0, i)
+        _wait_marker(c, 32 * i, 32, i)
     pic, _, outer = _panel(424)
     cov = c.coverage(outer)
     lime = b"\x00\xff\x00"
