@@ -157,22 +157,48 @@ SizedFont::SizedFont(std::string_view name, int32_t pixelHeight)
 
 void SizedFont::Select() const {
     if (face_->selectedHeight == pixelHeight_) return;
-    if (FT_Set_Pixel_Sizes(face_->face, 0, static_cast<FT_UInt>(std::max(pixelHeight_, 1))) != 0) {
+    FT_Face face = face_->face;
+    const int64_t height = std::max(pixelHeight_, 1);
+    const int64_t cell_units = int64_t{face->ascender} - face->descender;
+    FT_Error error;
+    if (FT_IS_SCALABLE(face) && cell_units > 0) {
+        // The height is the cell: ascent + descent. The em is scaled so that the font's own
+        // ascent and descent add up to it (for IPAGothic they add up to the em exactly).
+        const int64_t em_26_6 = height * 64 * face->units_per_EM / cell_units;
+        error = FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(em_26_6), 72, 72);
+    } else {
+        error = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(height));
+    }
+    if (error != 0) {
         throw FontError("font " + location_->file + " has no size " + std::to_string(pixelHeight_));
     }
     face_->selectedHeight = pixelHeight_;
 }
 
+int32_t SizedFont::CellHeight() const {
+    Select();
+    FT_Face face = face_->face;
+    if (FT_IS_SCALABLE(face) && face->ascender - face->descender > 0)
+        return std::max(pixelHeight_, 1);
+    return Pixels(face->size->metrics.ascender - face->size->metrics.descender);
+}
+
 int32_t SizedFont::Ascender() const {
     Select();
-    return Pixels(face_->face->size->metrics.ascender);
+    FT_Face face = face_->face;
+    if (FT_IS_SCALABLE(face) && face->ascender - face->descender > 0) {
+        // The font's own ascent, rounded to the nearest pixel, so that the descent fits the
+        // rest of the cell (FreeType's grid-fitted metrics round both outward).
+        return Pixels(FT_MulFix(face->ascender, face->size->metrics.y_scale) + 32);
+    }
+    return Pixels(face->size->metrics.ascender);
 }
 
 TextExtent SizedFont::Measure(std::u16string_view text) const {
     Select();
     FT_Face face = face_->face;
     TextExtent extent;
-    extent.cy = Pixels(face->size->metrics.ascender - face->size->metrics.descender);
+    extent.cy = CellHeight();
     ForEachChar(text, [&](char32_t c) {
         if (FT_Load_Glyph(face, FT_Get_Char_Index(face, c), kLoadFlags) == 0) {
             extent.cx += Pixels(face->glyph->advance.x + 32);
@@ -185,8 +211,8 @@ TextRun SizedFont::Layout(std::u16string_view text) const {
     Select();
     FT_Face face = face_->face;
     TextRun run;
-    run.extent_.cy = Pixels(face->size->metrics.ascender - face->size->metrics.descender);
-    const int32_t ascender = Pixels(face->size->metrics.ascender);
+    run.extent_.cy = CellHeight();
+    const int32_t ascender = Ascender();
     ForEachChar(text, [&](char32_t c) {
         if (FT_Load_Glyph(face, FT_Get_Char_Index(face, c), kLoadFlags | FT_LOAD_RENDER) != 0) {
             return;

@@ -31,7 +31,7 @@ const FontLocation& FindFont(std::string_view name);
 
 struct TextExtent {
     int32_t cx = 0;  // sum of the glyphs' advances
-    int32_t cy = 0;  // ascender + descender at the pixel height
+    int32_t cy = 0;  // the cell height: ascent + descent
     friend bool operator==(TextExtent, TextExtent) = default;
 };
 
@@ -81,6 +81,8 @@ public:
     const FontLocation& Location() const { return *location_; }
     int32_t PixelHeight() const { return pixelHeight_; }
     int32_t Ascender() const;
+    // Ascent + descent: the pixel height the font was asked for.
+    int32_t CellHeight() const;
 
     // The extent alone, without rendering.
     TextExtent Measure(std::u16string_view text) const;

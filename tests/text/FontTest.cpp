@@ -102,3 +102,34 @@ TEST(FontRender, RenderingIsDeterministicAndGreyAntialiased) {
 
 }  // namespace
 }  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+TEST(FontCellTest, TheHeightIsTheCellAndDescendersFitInIt) {
+    for (int32_t height : {24, 28, 48}) {
+        SizedFont font("ＭＳ ゴシック", height);
+        TextExtent extent = font.Measure(u"あg");
+        EXPECT_EQ(extent.cy, height);
+        EXPECT_LT(font.Ascender(), height);
+        // The descender of "g" ends inside the cell: rendered into a taller image, its last
+        // inked row is below the baseline and above the cell's end.
+        TextRun run = font.Layout(u"g");
+        Coverage ink;
+        ink.width = run.Extent().cx;
+        ink.height = run.Extent().cy + 4;
+        ink.pixels.assign(static_cast<size_t>(ink.width) * ink.height, 0);
+        run.Render(ink);
+        int last_inked_row = -1;
+        for (int32_t y = 0; y < ink.height; ++y) {
+            for (int32_t x = 0; x < ink.width; ++x) {
+                if (ink.At(x, y) != 0) last_inked_row = y;
+            }
+        }
+        EXPECT_GT(last_inked_row, font.Ascender()) << height;
+        EXPECT_LE(last_inked_row, height - 1) << "past the cell's bottom, height " << height;
+    }
+}
+
+}  // namespace
+}  // namespace kelvane
