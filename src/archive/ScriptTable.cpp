@@ -54,17 +54,16 @@ size_t VoiceCopyCount(const std::vector<std::u16string>& voices) {
 }  // namespace
 
 std::vector<std::u16string> SplitStringBlock(std::string_view bytes) {
-    bytes = bytes.substr(0, bytes.find('\0'));
+    // One conversion for the whole block: CR and LF are single bytes in CP932 and never part
+    // of a two-byte character, so splitting the wide text gives the same lines.
+    std::u16string text = Cp932ToUtf16(bytes.substr(0, bytes.find('\0')));
     std::vector<std::u16string> lines;
     size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = bytes.size();
-        lines.push_back(Cp932ToUtf16(bytes.substr(start, end - start)));
-        if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() &&
-            bytes[end + 1] == '\n') {
-            ++end;
-        }
+    while (start < text.size()) {
+        size_t end = text.find_first_of(u"\r\n", start);
+        if (end == std::u16string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        if (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n') ++end;
         start = end + 1;
     }
     return lines;

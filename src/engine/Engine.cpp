@@ -56,7 +56,7 @@ void Engine::ContextMenuCommand(const std::string& item) {
 
 void Engine::FormPaint() {
     platform_.GetWindows().Present(WindowId::Main, layers_.ScreenBmp.View(),
-                                   {0, 0, kScreenWidth, kScreenHeight}, {0, 0});
+                                   {0, 0, Layers::kWidth, Layers::kHeight}, {0, 0});
 }
 
 }  // namespace kelvane

@@ -34,9 +34,6 @@ public:
         std::optional<uint64_t> seed;  // default: from the clock
     };
 
-    static constexpr int32_t kScreenWidth = 800;
-    static constexpr int32_t kScreenHeight = 600;
-
     Engine(Platform& platform, Options options);
 
     // Start-up up to the enabled tick. On failure (an archive that cannot be read, a system

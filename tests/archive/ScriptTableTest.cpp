@@ -67,6 +67,7 @@ TEST_F(ScriptTableTest, LineSplittingRules) {
         {std::string("a\nb\0c\nd", 7), {u"a", u"b"}},
         {"\x82\xa0\x81\x60\x87\x40", {u"あ～①"}},  // NEC extension
         {"\x81", {u"\uFFFD"}},                     // a lone lead byte
+        {"a\x81\r\nb", {u"a\uFFFD", u"b"}},        // a lead byte before a line end
     };
     for (const Case& c : cases) EXPECT_EQ(SplitStringBlock(c.block), c.lines) << c.block;
 }
