@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -35,6 +36,31 @@ private:
     iconv_t cd_;
 };
 
+// Single bytes that iconv's table leaves out but Windows decodes: 0x80 and 0xA0, and
+// 0xFD..0xFF after the last lead byte. Without them, names differing only there would
+// compare equal.
+struct SingleByte {
+    uint8_t byte;
+    char16_t unit;
+};
+constexpr SingleByte kSingleBytes[] = {
+    {0x80, u'\u0080'}, {0xA0, u'\uF8F0'}, {0xFD, u'\uF8F1'}, {0xFE, u'\uF8F2'}, {0xFF, u'\uF8F3'},
+};
+
+std::optional<char16_t> UnitOfByte(uint8_t byte) {
+    for (const SingleByte& s : kSingleBytes) {
+        if (s.byte == byte) return s.unit;
+    }
+    return std::nullopt;
+}
+
+std::optional<uint8_t> ByteOfUnit(char16_t unit) {
+    for (const SingleByte& s : kSingleBytes) {
+        if (s.unit == unit) return s.byte;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::u16string Cp932ToUtf16(std::string_view bytes) {
@@ -48,8 +74,9 @@ std::u16string Cp932ToUtf16(std::string_view bytes) {
     while (in_left > 0) {
         int err = conv.Convert(in, in_left, out, out_left);
         if (err == EILSEQ || err == EINVAL) {
-            out[0] = static_cast<char>(0xFD);
-            out[1] = static_cast<char>(0xFF);
+            char16_t unit = UnitOfByte(static_cast<uint8_t>(*in)).value_or(u'\uFFFD');
+            out[0] = static_cast<char>(unit & 0xFF);
+            out[1] = static_cast<char>(unit >> 8);
             out += 2;
             out_left -= 2;
             ++in;
@@ -73,7 +100,13 @@ bool IsValidCp932(std::string_view bytes) {
     size_t in_left = bytes.size();
     char* out = buffer.data();
     size_t out_left = buffer.size();
-    return conv.Convert(in, in_left, out, out_left) == 0;
+    while (in_left > 0) {
+        if (conv.Convert(in, in_left, out, out_left) == 0) return true;
+        if (!UnitOfByte(static_cast<uint8_t>(*in))) return false;
+        ++in;
+        --in_left;
+    }
+    return true;
 }
 
 std::optional<std::string> Utf16ToCp932(std::u16string_view text, size_t* bad_index) {
@@ -88,9 +121,17 @@ std::optional<std::string> Utf16ToCp932(std::u16string_view text, size_t* bad_in
     size_t in_left = units.size();
     char* out = bytes.data();
     size_t out_left = bytes.size();
-    if (conv.Convert(in, in_left, out, out_left) != 0) {
-        if (bad_index) *bad_index = static_cast<size_t>(in - units.data()) / 2;
-        return std::nullopt;
+    while (conv.Convert(in, in_left, out, out_left) != 0) {
+        size_t index = static_cast<size_t>(in - units.data()) / 2;
+        std::optional<uint8_t> single = ByteOfUnit(text[index]);
+        if (!single) {
+            if (bad_index) *bad_index = index;
+            return std::nullopt;
+        }
+        *out++ = static_cast<char>(*single);
+        --out_left;
+        in += 2;
+        in_left -= 2;
     }
     bytes.resize(static_cast<size_t>(out - bytes.data()));
     return bytes;

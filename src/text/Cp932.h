@@ -9,8 +9,9 @@
 
 namespace kelvane {
 
-// Decodes CP932 bytes. A byte that starts no valid character becomes U+FFFD and decoding
-// goes on after it.
+// Decodes CP932 bytes as Windows does, the single bytes 0x80, 0xA0 and 0xFD..0xFF included
+// (U+0080, U+F8F0..U+F8F3). A byte that starts no valid character becomes U+FFFD and
+// decoding goes on after it.
 std::u16string Cp932ToUtf16(std::string_view bytes);
 
 // True when every byte of `bytes` belongs to a valid CP932 character.

@@ -50,7 +50,15 @@ TEST(TextTest, Cp932RoundTripsAndReportsUnencodableCharacters) {
     EXPECT_FALSE(Utf16ToCp932(u"ab😀c", &bad));
     EXPECT_EQ(bad, 2u);
 
-    EXPECT_EQ(Cp932ToUtf16("a\x80z"), u"a\uFFFDz");
+    EXPECT_EQ(Cp932ToUtf16("a\x82z"), u"a\uFFFDz");
+}
+
+TEST(TextTest, Cp932SingleBytesOutsideIconvsTableDecodeAsWindowsDoes) {
+    const std::string bytes = "\x80\xA0\xFD\xFE\xFF";
+    const std::u16string units = u"\u0080\uF8F0\uF8F1\uF8F2\uF8F3";
+    EXPECT_EQ(Cp932ToUtf16("a" + bytes + "\x82\xa0"), u"a" + units + u"あ");
+    EXPECT_TRUE(IsValidCp932(bytes));
+    EXPECT_EQ(Utf16ToCp932(units + u"あ"), bytes + "\x82\xa0");
 }
 
 TEST(TextTest, Utf8ConversionRejectsMalformedInput) {

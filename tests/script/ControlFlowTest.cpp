@@ -40,6 +40,22 @@ TEST(ControlFlowTest, JumpsYieldAndLandAfterTheirLabel) {
     EXPECT_EQ(s.sc.ScVar(4), 1);
 }
 
+TEST(ControlFlowTest, LabelsDifferingOnlyInASingleByteOutsideIconvsTableStayApart) {
+    ScriptGame game({{1, R"(
+        jump x"41fe"
+    label x"41fd"
+        sc[1] = 1
+    label x"41fe"
+        sc[2] = 1
+        end
+    )"}});
+    game.Start();
+    game.Tick();
+    game.Tick();
+    EXPECT_EQ(game.State().sc.ScVar(1), 0);
+    EXPECT_EQ(game.State().sc.ScVar(2), 1);
+}
+
 TEST(ControlFlowTest, AJumpToAMissingLabelRestartsTheScript) {
     ScriptGame game({{1, R"(
         sc[1] = sc[1] + 1

@@ -211,6 +211,15 @@ TEST(DisassemblerRoundTrip, OddStringsFallBackToRawBytesOnly) {
     EXPECT_NE(text.find("msg \"≒\""), std::string::npos) << text;
 }
 
+TEST(DisassemblerRoundTrip, SingleBytesOutsideIconvsTableReadAsEscapesAndComeBack) {
+    const std::string source =
+        "    msg \"a\\u{80}b\\u{F8F0}\\u{F8F1}\\u{F8F2}\\u{F8F3}\"\n"
+        "    end\n";
+    const std::string image = AssembleScriptImage(source, "a.ksc");
+    EXPECT_NE(image.find("a\x80" "b\xA0\xFD\xFE\xFF"), std::string::npos);
+    EXPECT_EQ(DisassembleScript(image), source);
+}
+
 // A source in the disassembler's own style comes back unchanged: ordinary images print
 // without layout directives, declarations or raw steps.
 TEST(DisassemblerRoundTrip, OrdinaryScriptReadsLikeItsSource) {

@@ -166,6 +166,19 @@ std::string QuoteText(std::string_view utf8) {
         bool c1 =
             c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) < 0xA0;
         if (c1) code = static_cast<unsigned char>(utf8[++i]);
+        // U+F8F0..U+F8F3, the private-use characters of single bytes 0xA0 and 0xFD..0xFF,
+        // would be invisible in a listing.
+        bool single_byte_pua = c == 0xEF && i + 2 < utf8.size() &&
+                               static_cast<unsigned char>(utf8[i + 1]) == 0xA3 &&
+                               static_cast<unsigned char>(utf8[i + 2]) >= 0xB0 &&
+                               static_cast<unsigned char>(utf8[i + 2]) <= 0xB3;
+        if (single_byte_pua) {
+            std::snprintf(escape, sizeof escape, "\\u{%X}",
+                          0xF8F0u + (static_cast<unsigned char>(utf8[i + 2]) - 0xB0u));
+            out += escape;
+            i += 2;
+            continue;
+        }
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
