@@ -567,35 +567,69 @@ def grey_image(fn, w=W, h=H):
     return out
 
 
-def smoothstep(e0, e1, x):
-    t = (x - e0) / (e1 - e0)
-    t = 0.0 if t < 0 else 1.0 if t > 1 else t
-    return t * t * (3 - 2 * t)
-
-
 # ---------------------------------------------------------------------------------------
 # 7, 8, 10: the message window and the interface parts
 # ---------------------------------------------------------------------------------------
 
 PANEL_W, PANEL_H = 800, 176
-PANEL_BOX = (4, 2, 796, 174)
-PANEL_R = 16
-PLATE_BOX = (24, 31, 220, 63)  # the speaker name is drawn at (34, 35)
+PANEL_BOX = (4, 8, 796, 172)
+PANEL_R = 14
 BORDER = (206, 218, 250)
+GOLD = (255, 206, 122)  # the ornaments echo the speaker name's colour (255, 192, 96)
+
+# Where the engine draws the page: the name at (34, 35), lines at y 63, 91, 119, 24 pixels
+# high with a 2-pixel outline, at most 31 characters of 24 pixels from x 34. So the name
+# row ends at y 61, line 1 at 89, line 2 at 117; a 30-character line ends at x 756.
+TEXT_X0, TEXT_X1 = 32, 756
+LINE_TOPS = (89, 117)
 
 
 def make_msgwipe():
-    # Text lines sit at y 63, 91, 119: each line is revealed left to right, a little
-    # behind the one above, with a soft slant so the edge is never a hard column.
+    # The engine types a page of n lines up to level 85 n and draws each level l as the
+    # threshold 1.25 l, a pixel fading in over the next 64 thresholds. So line k (and the
+    # name with line 1) gets the thresholds 85 (k - 1) .. 85 k, rising evenly from its left
+    # end to the end of a full line: the lines are typed one after another at one steady
+    # pace, and a page is complete when the typing of its last line ends.
     def f(x, y):
-        line = smoothstep(63, 119, y)
-        return (x / PANEL_W) * 0.72 + line * 0.22 + (y / PANEL_H) * 0.06
+        row = 0 if y < LINE_TOPS[0] else 1 if y < LINE_TOPS[1] else 2
+        t = min(1.0, max(0.0, (x - TEXT_X0) / (TEXT_X1 - TEXT_X0)))
+        return (row + t) / 3
 
     return [("msgwipe.png", PANEL_W, PANEL_H, 1, grey_image(f, PANEL_W, PANEL_H))]
 
 
+def _ornaments(y0):
+    """The jewel at the middle of the top border with its two tapering gold wings, and a
+    small gold diamond at each end of the top border: shapes to fill, and the jewel's
+    highlight."""
+    cx = PANEL_W / 2
+    cy = y0 + 1.25
+    wings = []
+    for side in (-1, 1):
+        # a lens along the border, thickest next to the jewel
+        pts = []
+        for i in range(13):
+            u = i / 12
+            pts.append((cx + side * (9 + 92 * u), cy - 2.2 * (1 - u) ** 1.5))
+        for i in range(12, -1, -1):
+            u = i / 12
+            pts.append((cx + side * (9 + 92 * u), cy + 2.2 * (1 - u) ** 1.5))
+        wings.append(pts)
+    jewel = [(cx, cy - 7.5), (cx + 8.5, cy), (cx, cy + 7.5), (cx - 8.5, cy)]
+    facet = [(cx - 1.5, cy - 5), (cx + 3.5, cy - 1), (cx - 1.5, cy + 1), (cx - 5, cy - 1)]
+    ends = []
+    for ex in (PANEL_BOX[0] + 40, PANEL_BOX[2] - 40):
+        ends.append([(ex, cy - 4), (ex + 4, cy), (ex, cy + 4), (ex - 4, cy)])
+    return wings, jewel, facet, ends
+
+
 def _panel(oy=0):
-    """The panel's picture (on the border colour) and mask, shifted down by oy."""
+    """The panel's picture (on the border colour), its mask and its outline (the shapes
+    whose union is the window), shifted down by oy.
+
+    There is no name plate: the engine draws the speaker's name in its own colour straight
+    onto the panel, and a plate would sit empty on narration pages and under the first
+    choice. Everything inside the border stays plain so the text rows read alike."""
     x0, y0, x1, y1 = PANEL_BOX
     y0 += oy
     y1 += oy
@@ -603,32 +637,28 @@ def _panel(oy=0):
     mask = Canvas(W, PANEL_H + oy, (255,))
     outer = rrect(x0, y0, x1, y1, PANEL_R)
     inner = rrect(x0 + 2.5, y0 + 2.5, x1 - 2.5, y1 - 2.5, PANEL_R - 2.5)
-    pic.fill(inner, VGrad([(y0, (30, 44, 98)), (y0 + 60, (20, 30, 72)), (y1, (12, 18, 50))]))
+    pic.fill(inner, VGrad([(y0, (34, 50, 110)), (y0 + 56, (20, 30, 74)), (y1, (12, 18, 50))]))
     mask.fill(outer, (0,))
-    mask.fill(inner, VGrad([(y0, (84,)), (y1, (104,))]))
+    mask.fill(inner, VGrad([(y0, (78,)), (y1, (100,))]))
+    # a soft sheen under the top border
+    sheen = rrect(x0 + 2.5, y0 + 2.5, x1 - 2.5, y0 + 16, PANEL_R - 2.5)
+    pic.fill(sheen, VGrad([(y0, (70, 90, 160)), (y0 + 16, (34, 50, 110))]), opacity=0.5)
     # a faint second line just inside the border
     line = [rrect(x0 + 6, y0 + 6, x1 - 6, y1 - 6, PANEL_R - 6),
             rrect(x0 + 7.2, y0 + 7.2, x1 - 7.2, y1 - 7.2, PANEL_R - 7.2)]
     pic.fill(line, (96, 118, 184), evenodd=True)
     mask.fill(line, (50,), evenodd=True)
-    # the name plate
-    px0, py0, px1, py1 = PLATE_BOX
-    py0 += oy
-    py1 += oy
-    plate = rrect(px0, py0, px1, py1, 9)
-    plate_in = rrect(px0 + 1.6, py0 + 1.6, px1 - 1.6, py1 - 1.6, 7.4)
-    pic.fill(plate, (176, 194, 240))
-    pic.fill(plate_in, VGrad([(py0, (58, 82, 160)), (py1, (34, 50, 112))]))
-    pic.fill(rect(px0 + 10, py1 - 5, px1 - 10, py1 - 4), (110, 136, 210))
-    mask.fill(plate, (0,))
-    mask.fill(plate_in, (36,))
-    # small corner ornaments at the right end of the panel
-    for k, r in enumerate((3.2, 2.4, 1.6)):
-        cx = x1 - 26 - k * 12
-        diamond = [(cx, y1 - 16 - r), (cx + r, y1 - 16), (cx, y1 - 16 + r), (cx - r, y1 - 16)]
-        pic.fill(diamond, (150, 172, 230))
-        mask.fill(diamond, (30,))
-    return pic, mask, outer
+    # the gold jewel and wings on the top border
+    wings, jewel, facet, ends = _ornaments(y0)
+    dark = (60, 40, 30)
+    pic.fill(wings + ends, GOLD)
+    pic.fill(move(jewel, 0, 0, 1.25, PANEL_W / 2, y0 + 1.25), dark)
+    pic.fill(jewel, VGrad([(y0 - 8, (255, 236, 180)), (y0 + 9, (230, 150, 60))]))
+    pic.fill(facet, (255, 250, 230), opacity=0.7)
+    for shape in wings + ends + [move(jewel, 0, 0, 1.25, PANEL_W / 2, y0 + 1.25)]:
+        mask.fill(shape, (0,))
+    outline = [outer, move(jewel, 0, 0, 1.25, PANEL_W / 2, y0 + 1.25)] + wings + ends
+    return pic, mask, outline
 
 
 def make_msgframe():
@@ -657,8 +687,8 @@ def make_parts():
     # pixel keeps the sheet's grey, the marker's transparent colour.
     for i in range(8):
         _wait_marker(c, 32 * i, 32, i)
-    pic, _, outer = _panel(424)
-    cov = c.coverage(outer)
+    pic, _, outline = _panel(424)
+    cov = c.coverage(outline)
     lime = b"\x00\xff\x00"
     start = 424 * W
     for j in range(start, W * H):
