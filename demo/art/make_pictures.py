@@ -572,7 +572,7 @@ def grey_image(fn, w=W, h=H):
 # ---------------------------------------------------------------------------------------
 
 PANEL_W, PANEL_H = 800, 176
-PANEL_BOX = (4, 8, 796, 172)
+PANEL_BOX = (4, 10, 796, 172)
 PANEL_R = 14
 BORDER = (206, 218, 250)
 GOLD = (255, 206, 122)  # the ornaments echo the speaker name's colour (255, 192, 96)
@@ -615,8 +615,8 @@ def _ornaments(y0):
             u = i / 12
             pts.append((cx + side * (9 + 92 * u), cy + 2.2 * (1 - u) ** 1.5))
         wings.append(pts)
-    jewel = [(cx, cy - 7.5), (cx + 8.5, cy), (cx, cy + 7.5), (cx - 8.5, cy)]
-    facet = [(cx - 1.5, cy - 5), (cx + 3.5, cy - 1), (cx - 1.5, cy + 1), (cx - 5, cy - 1)]
+    jewel = [(cx, cy - 7), (cx + 8, cy), (cx, cy + 7), (cx - 8, cy)]
+    facet = [(cx - 1.5, cy - 4.6), (cx + 3.2, cy - 1), (cx - 1.5, cy + 1), (cx - 4.6, cy - 1)]
     ends = []
     for ex in (PANEL_BOX[0] + 40, PANEL_BOX[2] - 40):
         ends.append([(ex, cy - 4), (ex + 4, cy), (ex, cy + 4), (ex - 4, cy)])
@@ -652,12 +652,12 @@ def _panel(oy=0):
     wings, jewel, facet, ends = _ornaments(y0)
     dark = (60, 40, 30)
     pic.fill(wings + ends, GOLD)
-    pic.fill(move(jewel, 0, 0, 1.25, PANEL_W / 2, y0 + 1.25), dark)
+    pic.fill(move(jewel, 0, 0, 1.2, PANEL_W / 2, y0 + 1.25), dark)
     pic.fill(jewel, VGrad([(y0 - 8, (255, 236, 180)), (y0 + 9, (230, 150, 60))]))
     pic.fill(facet, (255, 250, 230), opacity=0.7)
-    for shape in wings + ends + [move(jewel, 0, 0, 1.25, PANEL_W / 2, y0 + 1.25)]:
+    for shape in wings + ends + [move(jewel, 0, 0, 1.2, PANEL_W / 2, y0 + 1.25)]:
         mask.fill(shape, (0,))
-    outline = [outer, move(jewel, 0, 0, 1.25, PANEL_W / 2, y0 + 1.25)] + wings + ends
+    outline = [outer, move(jewel, 0, 0, 1.2, PANEL_W / 2, y0 + 1.25)] + wings + ends
     return pic, mask, outline
 
 
