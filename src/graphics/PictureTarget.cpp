@@ -20,6 +20,7 @@ PictureTarget::PictureTarget(TABitmap& image, int32_t x, int32_t y) : image_(ima
 bool PictureTarget::Start(int64_t width, int64_t height, std::string& problem) {
     problem = PictureSizeProblem(width, height);
     if (!problem.empty()) return false;
+    width_ = width;
     height_ = height;
     firstColumn_ = std::clamp<int64_t>(-x_, 0, width);
     endColumn_ = std::clamp<int64_t>(image_.Width() - x_, firstColumn_, width);

@@ -26,10 +26,15 @@ public:
     // Draws picture row `row`: `step` bytes per pixel, blue, green and red first.
     void PutRow(int64_t row, const uint8_t* pixels, int32_t step);
 
+    // The size Start took: the whole picture, before clipping; 0 before Start.
+    int64_t PictureWidth() const { return width_; }
+    int64_t PictureHeight() const { return height_; }
+
 private:
     TABitmap& image_;
     int64_t x_;
     int64_t y_;
+    int64_t width_ = 0;
     int64_t height_ = 0;
     int64_t firstColumn_ = 0;  // the picture's columns that land on the image
     int64_t endColumn_ = 0;

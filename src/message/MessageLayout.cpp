@@ -39,6 +39,7 @@ MessageLayout LayoutMessage(std::u16string_view text) {
         if (n == kLineCount || rest.empty()) break;
         if (layout.has_name) rest.insert(rest.begin(), kIndent);
     }
+    layout.dropped = std::move(rest);
     return layout;
 }
 

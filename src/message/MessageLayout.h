@@ -23,7 +23,8 @@ struct MessageLayout {
     bool has_name = false;
     std::u16string name;
     std::array<std::u16string, kLineCount> lines;
-    int lines_used = 1;  // MsgLinesUsed
+    int lines_used = 1;      // MsgLinesUsed
+    std::u16string dropped;  // text left after the third line: never shown
 };
 
 // Everything before the first "「" is the speaker name; the rest is broken into lines of 30
