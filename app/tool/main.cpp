@@ -22,7 +22,9 @@ constexpr const char* kUsage =
     "  kelvane-tool list ARCHIVE                    list the entries of an archive\n"
     "  kelvane-tool extract ARCHIVE INDEX [--mask] -o FILE\n"
     "                                               write an entry's main (or mask) part\n"
-    "  kelvane-tool asm SOURCE -o IMAGE             assemble a script source\n"
+    "  kelvane-tool asm SOURCE -o IMAGE             assemble a script source; every error\n"
+    "                                               is reported, texts that do not show\n"
+    "                                               whole are warned about\n"
     "  kelvane-tool dis IMAGE                       disassemble a compiled script to stdout\n"
     "  kelvane-tool --help                          show this text\n"
     "The script language and the manifest format: docs/script-language.md\n";
@@ -37,14 +39,14 @@ struct Arguments {
     bool mask = false;
 };
 
-Arguments ParseArguments(const std::vector<std::string>& args, bool allow_mask) {
+Arguments ParseArguments(const std::vector<std::string>& args, const std::string& command) {
     Arguments parsed;
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "-o") {
             if (i + 1 >= args.size()) throw UsageError{"-o needs a file name"};
             if (parsed.output) throw UsageError{"-o given twice"};
             parsed.output = args[++i];
-        } else if (args[i] == "--mask" && allow_mask) {
+        } else if (args[i] == "--mask" && command == "extract") {
             parsed.mask = true;
         } else if (args[i].size() > 1 && args[i][0] == '-') {
             throw UsageError{"unknown option '" + args[i] + "'"};
@@ -66,7 +68,7 @@ void Expect(const Arguments& a, size_t positional, bool output, const std::strin
 
 int Run(const std::vector<std::string>& args) {
     const std::string& command = args[0];
-    Arguments a = ParseArguments(args, command == "extract");
+    Arguments a = ParseArguments(args, command);
     if (command == "pack") {
         Expect(a, 1, true, command);
         WriteFileAtomically(*a.output, PackArchive(a.positional[0]));
@@ -85,7 +87,14 @@ int Run(const std::vector<std::string>& args) {
     } else if (command == "asm") {
         Expect(a, 1, true, command);
         const std::string& source = a.positional[0];
-        WriteFileAtomically(*a.output, AssembleScriptImage(ReadWholeFile(source), source));
+        Assembly assembly = AssembleSource(ReadWholeFile(source), source);
+        for (const ToolError& error : assembly.errors) std::cerr << error.what() << "\n";
+        if (!assembly.errors.empty()) return 1;
+        WriteFileAtomically(*a.output, assembly.image);
+        for (const ToolError& warning : assembly.warnings) {
+            std::cerr << Located(warning.File(), warning.Line())
+                      << ": warning: " << warning.Message() << "\n";
+        }
     } else if (command == "dis") {
         Expect(a, 1, false, command);
         std::cout << DisassembleScript(ReadWholeFile(a.positional[0]));

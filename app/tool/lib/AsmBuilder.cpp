@@ -8,17 +8,11 @@
 #include <unordered_map>
 
 #include "AsmProgram.h"
-#include "ScriptAssembler.h"
+#include "ErrorList.h"
 #include "ScriptSyntax.h"
-#include "ToolError.h"
 
 namespace kelvane::tool {
 namespace {
-
-std::string Shown(std::string_view bytes) {
-    std::optional<std::string> text = ReadableText(bytes);
-    return text ? "'" + *text + "'" : HexLiteral(bytes);
-}
 
 class BlockBuilder {
 public:
@@ -32,7 +26,7 @@ public:
         return it != first_.end() ? it->second : Add(bytes, std::nullopt, line);
     }
 
-    ImageBlock Finish(const std::string& file, const char* name) const {
+    ImageBlock Finish(ErrorList& errors, const char* name) const {
         ImageBlock block;
         block.length = decl_.length;
         block.content.afterZero = decl_.afterZero;
@@ -41,14 +35,12 @@ public:
             bool last = i + 1 == items_.size();
             Eol eol = entry.eol.value_or(last ? decl_.lastEol.value_or(decl_.eol) : decl_.eol);
             if (eol == Eol::None && !last) {
-                throw ToolError(
-                    file, entry.line,
-                    std::string("only the last item of the ") + name + " may have no line ending");
+                errors.Add(entry.line, std::string("only the last item of the ") + name +
+                                           " may have no line ending");
             }
             if (eol == Eol::None && entry.bytes.empty()) {
-                throw ToolError(
-                    file, entry.line,
-                    std::string("the empty last item of the ") + name + " needs a line ending");
+                errors.Add(entry.line, std::string("the empty last item of the ") + name +
+                                           " needs a line ending");
             }
             block.content.items.push_back({entry.bytes, eol});
         }
@@ -77,7 +69,7 @@ private:
 
 }  // namespace
 
-ImageModel BuildImageModel(const AsmProgram& program, const std::string& file) {
+ImageModel BuildImageModel(const AsmProgram& program, ErrorList& errors) {
     ImageModel model;
     std::vector<BlockBuilder> blocks;
     for (const BlockDeclaration& decl : program.blocks) blocks.emplace_back(decl);
@@ -86,25 +78,25 @@ ImageModel BuildImageModel(const AsmProgram& program, const std::string& file) {
     for (const AsmStep& asmStep : program.steps) {
         TScriptStep step = asmStep.step;
         for (const AsmLiteral& literal : asmStep.literals) {
-            int index;
             try {
-                index = blocks[literal.block].Intern(literal.bytes, asmStep.line);
+                int index = blocks[literal.block].Intern(literal.bytes, asmStep.line);
+                SetStepOperand(step, literal.slot, {static_cast<int16_t>(index), 0});
             } catch (const std::length_error& e) {
-                throw ToolError(file, asmStep.line, e.what());
+                errors.Add(asmStep.line, e.what());
             }
-            SetStepOperand(step, literal.slot, {static_cast<int16_t>(index), 0});
         }
-        if (asmStep.definesLabel) {
+        if (asmStep.definesLabel && !asmStep.literals.empty()) {
             auto [it, fresh] = labelLines.emplace(step.Arg1, asmStep.line);
             if (!fresh) {
-                throw ToolError(file, asmStep.line,
-                                "label " + Shown(asmStep.literals[0].bytes) +
-                                    " is already defined at line " + std::to_string(it->second));
+                errors.Add(asmStep.line, "label " + ShownItem(asmStep.literals[0].bytes) +
+                                             " is already defined at line " +
+                                             std::to_string(it->second));
             }
         }
         model.steps.push_back(step);
     }
-    for (int b = 0; b < kBlockCount; ++b) model.blocks[b] = blocks[b].Finish(file, kBlockNames[b]);
+    for (int b = 0; b < kBlockCount; ++b)
+        model.blocks[b] = blocks[b].Finish(errors, kBlockNames[b]);
 
     // Keys of blocks without one avoid every key an if or marker step names explicitly.
     std::set<int16_t> taken;
@@ -114,19 +106,24 @@ ImageModel BuildImageModel(const AsmProgram& program, const std::string& file) {
         if (keyed && program.steps[i].implicitBlock < 0) taken.insert(step.Arg1);
     }
     auto keys = AllocateKeys(static_cast<size_t>(program.implicitBlocks), taken);
-    if (!keys) throw ToolError(file, 0, "too many if blocks: no free block key left");
-    for (size_t i = 0; i < model.steps.size(); ++i) {
-        int id = program.steps[i].implicitBlock;
-        if (id >= 0) model.steps[i].Arg1 = (*keys)[static_cast<size_t>(id)];
+    if (!keys) {
+        errors.Add(0, "too many if blocks: no free block key left");
+    } else {
+        for (size_t i = 0; i < model.steps.size(); ++i) {
+            int id = program.steps[i].implicitBlock;
+            if (id >= 0) model.steps[i].Arg1 = (*keys)[static_cast<size_t>(id)];
+        }
     }
 
     LabelResolver labels(model);
     const auto& jumpItems = model.blocks[kJumpBlock].content.items;
     for (size_t i = 0; i < model.steps.size(); ++i) {
         if (!program.steps[i].needsLabel) continue;
-        const std::string& name = jumpItems[static_cast<size_t>(model.steps[i].Arg1)].bytes;
+        size_t item = static_cast<size_t>(model.steps[i].Arg1);
+        if (item >= jumpItems.size()) continue;  // its literal already failed
+        const std::string& name = jumpItems[item].bytes;
         if (!labels.Resolves(name)) {
-            throw ToolError(file, program.steps[i].line, "undefined label " + Shown(name));
+            errors.Add(program.steps[i].line, "undefined label " + ShownItem(name));
         }
     }
 
@@ -138,19 +135,6 @@ ImageModel BuildImageModel(const AsmProgram& program, const std::string& file) {
     model.trailing = program.trailing.value;
     if (program.truncate.line) model.truncate = program.truncate.value;
     return model;
-}
-
-ImageModel AssembleScript(std::string_view source, const std::string& file) {
-    return BuildImageModel(ParseScriptSource(source, file), file);
-}
-
-std::string AssembleScriptImage(std::string_view source, const std::string& file) {
-    ImageModel model = AssembleScript(source, file);
-    try {
-        return WriteImage(model);
-    } catch (const std::invalid_argument& e) {
-        throw ToolError(file, 0, e.what());
-    }
 }
 
 }  // namespace kelvane::tool

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "AsmProgram.h"
+#include "ErrorList.h"
 #include "ScriptSyntax.h"
 #include "SourceLexer.h"
 #include "ToolError.h"
@@ -27,27 +28,45 @@ struct OpenBlock {
 
 class Parser {
 public:
-    explicit Parser(const std::string& file) : file_(file) {}
+    Parser(const std::string& file, ErrorList& errors) : file_(file), errors_(errors) {}
 
+    // Parses every line; a line with an error is reported and skipped, so that the lines
+    // after it are still checked.
     AsmProgram Run(std::string_view source) {
         if (source.substr(0, 3) == "\xEF\xBB\xBF") source.remove_prefix(3);
-        while (!source.empty() || line_ == 0) {
+        while ((!source.empty() || line_ == 0) && !errors_.Full()) {
             size_t end = source.find('\n');
             std::string_view text = source.substr(0, end);
             source.remove_prefix(end == std::string_view::npos ? source.size() : end + 1);
             if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
             ++line_;
-            ParseLine(text);
+            size_t openBefore = open_.size();
+            try {
+                ParseLine(text);
+            } catch (const ToolError& e) {
+                errors_.Add(e);
+                KeepBlockOpen(text, openBefore);
+            }
         }
         if (declaring_ >= 0) {
-            throw ToolError(file_, program_.blocks[declaring_].line,
-                            std::string(".") + kBlockNames[declaring_] + " has no .end");
+            errors_.Add(program_.blocks[declaring_].line,
+                        std::string(".") + kBlockNames[declaring_] + " has no .end");
         }
-        if (!open_.empty()) throw ToolError(file_, open_.back().line, "'{' is never closed");
+        for (const OpenBlock& block : open_) errors_.Add(block.line, "'{' is never closed");
         return std::move(program_);
     }
 
 private:
+    // An "if … {" line with an error still opens a block, so that its "}" does not make a
+    // second error.
+    void KeepBlockOpen(std::string_view text, size_t openBefore) {
+        if (open_.size() != openBefore) return;
+        bool opens = tokens_.empty() ? text.find_first_not_of(" \t") == text.find("if") &&
+                                           text.find('{') != std::string_view::npos
+                                     : IsWord(&tokens_[0], "if") && IsPunct(&tokens_.back(), "{");
+        if (opens) open_.push_back({line_, {KeyRef{}}});
+    }
+
     // ---- tokens
 
     [[noreturn]] void Fail(const std::string& message) const {
@@ -193,8 +212,9 @@ private:
     }
 
     void ParseLine(std::string_view text) {
-        tokens_ = LexLine(text, file_, line_);
+        tokens_.clear();
         at_ = 0;
+        tokens_ = LexLine(text, file_, line_);
         if (tokens_.empty()) return;
         if (declaring_ >= 0) return ParseDeclaredItem();
         const Token& first = tokens_[0];
@@ -438,6 +458,8 @@ private:
 
     void ParseBlockDeclaration(int block) {
         BlockDeclaration& decl = program_.blocks[block];
+        // The items that follow belong to the declaration even when its line is wrong.
+        declaring_ = block;
         if (decl.line) {
             at_ = 0;
             Fail("duplicate ." + tokens_[0].text + " (first at line " + std::to_string(decl.line) +
@@ -465,7 +487,6 @@ private:
                 Fail("unknown attribute; use eol, last_eol, length or tail");
             }
         }
-        declaring_ = block;
     }
 
     void ParseDeclaredItem() {
@@ -488,6 +509,7 @@ private:
     }
 
     const std::string& file_;
+    ErrorList& errors_;
     int line_ = 0;
     std::vector<Token> tokens_;
     size_t at_ = 0;
@@ -499,8 +521,8 @@ private:
 
 }  // namespace
 
-AsmProgram ParseScriptSource(std::string_view source, const std::string& file) {
-    return Parser(file).Run(source);
+AsmProgram ParseScriptSource(std::string_view source, const std::string& file, ErrorList& errors) {
+    return Parser(file, errors).Run(source);
 }
 
 }  // namespace kelvane::tool

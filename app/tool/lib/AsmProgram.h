@@ -60,7 +60,11 @@ struct AsmProgram {
     Directive<int64_t> truncate;
 };
 
-AsmProgram ParseScriptSource(std::string_view source, const std::string& file);
-ImageModel BuildImageModel(const AsmProgram& program, const std::string& file);
+class ErrorList;
+
+// Both record their errors in `errors` and go on; the result is meaningful only when no
+// error was recorded.
+AsmProgram ParseScriptSource(std::string_view source, const std::string& file, ErrorList& errors);
+ImageModel BuildImageModel(const AsmProgram& program, ErrorList& errors);
 
 }  // namespace kelvane::tool

@@ -146,6 +146,11 @@ std::optional<std::string> ReadableText(std::string_view cp932) {
     return Utf16ToUtf8(wide);
 }
 
+std::string ShownItem(std::string_view cp932) {
+    std::optional<std::string> text = ReadableText(cp932);
+    return text ? "'" + *text + "'" : HexLiteral(cp932);
+}
+
 std::string HexLiteral(std::string_view bytes) {
     std::string out = "x\"";
     char digits[3];

@@ -59,6 +59,8 @@ std::optional<std::string> ReadableText(std::string_view cp932);
 // A literal for CP932 bytes: "text" with escapes when readable, else x"hex".
 std::string QuoteBytes(std::string_view cp932);
 std::string HexLiteral(std::string_view bytes);
+// An item for a message: 'text' when readable, else x"hex".
+std::string ShownItem(std::string_view cp932);
 // Escapes UTF-8 text for a "..." literal.
 std::string QuoteText(std::string_view utf8);
 

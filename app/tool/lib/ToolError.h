@@ -9,6 +9,11 @@
 
 namespace kelvane::tool {
 
+// "file:line", or "file" when the line is 0.
+inline std::string Located(const std::string& file, int line) {
+    return line > 0 ? file + ":" + std::to_string(line) : file;
+}
+
 class ToolError : public std::runtime_error {
 public:
     ToolError(std::string file, int line, std::string message)
@@ -23,8 +28,7 @@ public:
 
 private:
     static std::string Format(const std::string& file, int line, const std::string& message) {
-        return line > 0 ? file + ":" + std::to_string(line) + ": " + message
-                        : file + ": " + message;
+        return Located(file, line) + ": " + message;
     }
 
     std::string file_;
