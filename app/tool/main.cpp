@@ -1,13 +1,17 @@
 // kelvane-tool: the authoring tool chain (archives and scripts).
 
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ArchiveTool.h"
+#include "CheckReport.h"
 #include "FileIo.h"
+#include "GameCheck.h"
 #include "ScriptAssembler.h"
 #include "ScriptDisassembler.h"
 #include "ToolError.h"
@@ -26,6 +30,13 @@ constexpr const char* kUsage =
     "                                               is reported, texts that do not show\n"
     "                                               whole are warned about\n"
     "  kelvane-tool dis IMAGE                       disassemble a compiled script to stdout\n"
+    "  kelvane-tool check GAME_DIR                  check a game folder: scripts, pictures,\n"
+    "                                               sounds\n"
+    "  kelvane-tool check SOURCE.ksc [--game GAME_DIR]\n"
+    "                                               check a script source, and with a game\n"
+    "                                               folder what it uses there\n"
+    "                                               check prints one line per problem and a\n"
+    "                                               summary; status 1 when it found an error\n"
     "  kelvane-tool --help                          show this text\n"
     "The script language and the manifest format: docs/script-language.md\n";
 
@@ -36,16 +47,18 @@ struct UsageError {
 struct Arguments {
     std::vector<std::string> positional;
     std::optional<std::string> output;
+    std::optional<std::string> game;
     bool mask = false;
 };
 
 Arguments ParseArguments(const std::vector<std::string>& args, const std::string& command) {
     Arguments parsed;
     for (size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "-o") {
-            if (i + 1 >= args.size()) throw UsageError{"-o needs a file name"};
-            if (parsed.output) throw UsageError{"-o given twice"};
-            parsed.output = args[++i];
+        if (args[i] == "-o" || (args[i] == "--game" && command == "check")) {
+            std::optional<std::string>& value = args[i] == "-o" ? parsed.output : parsed.game;
+            if (i + 1 >= args.size()) throw UsageError{args[i] + " needs a value"};
+            if (value) throw UsageError{args[i] + " given twice"};
+            value = args[++i];
         } else if (args[i] == "--mask" && command == "extract") {
             parsed.mask = true;
         } else if (args[i].size() > 1 && args[i][0] == '-') {
@@ -66,9 +79,40 @@ void Expect(const Arguments& a, size_t positional, bool output, const std::strin
     }
 }
 
+bool IsSource(const std::string& path) {
+    std::string end = path.size() >= 4 ? path.substr(path.size() - 4) : "";
+    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return end == ".ksc";
+}
+
+int Check(const Arguments& a) {
+    Expect(a, 1, false, "check");
+    const std::string& target = a.positional[0];
+    CheckReport report;
+    if (IsSource(target)) {
+        std::optional<std::filesystem::path> game;
+        if (a.game) {
+            if (!std::filesystem::is_directory(*a.game)) {
+                throw UsageError{"--game: '" + *a.game + "' is not a folder"};
+            }
+            game = *a.game;
+        }
+        CheckSource(target, ReadWholeFile(target), game, report);
+    } else if (std::filesystem::is_directory(target)) {
+        if (a.game) throw UsageError{"--game goes with a script source, not a game folder"};
+        CheckGame(target, report);
+    } else {
+        throw UsageError{"check takes a game folder or a .ksc source; '" + target + "' is neither"};
+    }
+    report.Print(std::cout);
+    std::cout.flush();
+    return report.Count(Severity::Error) > 0 || !std::cout ? 1 : 0;
+}
+
 int Run(const std::vector<std::string>& args) {
     const std::string& command = args[0];
     Arguments a = ParseArguments(args, command);
+    if (command == "check") return Check(a);
     if (command == "pack") {
         Expect(a, 1, true, command);
         WriteFileAtomically(*a.output, PackArchive(a.positional[0]));
