@@ -104,10 +104,11 @@ void CheckScriptShape(const CheckedScript& script, CheckReport& report) {
     }
     size_t dead = script.Steps().size() - script.LiveSteps();
     if (dead > 0) {
-        report.Warning(script.Where(script.LiveSteps()),
-                       std::to_string(dead) + (dead == 1 ? " step follows" : " steps follow") +
-                           " the end instruction and never runs: jumps and blocks cannot reach "
-                           "past the first end");
+        report.Warning(
+            script.Where(script.LiveSteps()),
+            (dead == 1 ? std::string("1 step follows the end instruction and never runs")
+                       : std::to_string(dead) + " steps follow the end instruction and never run") +
+                ": jumps and blocks cannot reach past the first end");
     }
 }
 
