@@ -60,7 +60,7 @@ private:
     // An "if … {" line with an error still opens a block, so that its "}" does not make a
     // second error.
     void KeepBlockOpen(std::string_view text, size_t openBefore) {
-        if (open_.size() != openBefore) return;
+        if (open_.size() != openBefore || declaring_ >= 0) return;
         bool opens = tokens_.empty() ? text.find_first_not_of(" \t") == text.find("if") &&
                                            text.find('{') != std::string_view::npos
                                      : IsWord(&tokens_[0], "if") && IsPunct(&tokens_.back(), "{");
