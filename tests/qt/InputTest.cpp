@@ -117,6 +117,21 @@ TEST_F(QtInputTest, ForegroundIsEitherGameWindow) {
     EXPECT_TRUE(platform_.Input().IsForeground());
 }
 
+// Under X11 the press that brings the window to the front arrives before the focus: it
+// counts as made in front, once.
+TEST_F(QtInputTest, APressThatActivatesAGameWindowCountsAsInFront) {
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    for (GameWindow* window : {static_cast<GameWindow*>(&platform_.Main()),
+                               static_cast<GameWindow*>(&platform_.Float())}) {
+        QTest::mouseClick(window, Qt::LeftButton);
+        EXPECT_TRUE(platform_.Input().IsForeground());
+        EXPECT_FALSE(platform_.Input().IsForeground());
+    }
+}
+
 TEST_F(QtInputTest, PointerMovesWhereTheEngineSends) {
     platform_.Input().SetCursorScreen({123, 45});
     EXPECT_EQ(platform_.Input().CursorScreen(), (Point{123, 45}));

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <utility>
 
 #include "platform/qt/SurfaceBlit.h"
 
@@ -34,7 +35,12 @@ void GameWindow::paintEvent(QPaintEvent* event) {
     painter.drawImage(event->rect(), surface_, event->rect());
 }
 
+bool GameWindow::TakeActivatingPress() {
+    return std::exchange(activating_press_, false);
+}
+
 void GameWindow::mousePressEvent(QMouseEvent* event) {
+    if (!isActiveWindow()) activating_press_ = true;
     if (sink_ == nullptr) return;
     switch (event->button()) {
         case Qt::LeftButton:

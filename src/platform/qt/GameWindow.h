@@ -21,6 +21,11 @@ public:
     void Present(const PixelView& source, const Rect& from, const Point& to);
     const QImage& Surface() const { return surface_; }
 
+    // True once after a button press reached this window while it was not active. Under X11
+    // the focus arrives after the press that brings a window to the front, so the engine's
+    // foreground test counts such a press as made in front.
+    bool TakeActivatingPress();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -33,6 +38,7 @@ private:
     QImage surface_;
     EventSink* sink_ = nullptr;
     int wheel_rest_ = 0;  // angle not yet turned into a notch (1/8 degree units)
+    bool activating_press_ = false;
 };
 
 }  // namespace kelvane::qt

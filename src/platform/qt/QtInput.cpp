@@ -16,8 +16,10 @@ bool QtInput::IsKeyHeld(Key key) {
 }
 
 bool QtInput::IsForeground() {
+    // Both presses are taken, so neither outlives this sample.
+    const bool pressed = main_.TakeActivatingPress() | float_.TakeActivatingPress();
     const QWidget* active = QApplication::activeWindow();
-    return active != nullptr && (active == &main_ || active == &float_);
+    return pressed || (active != nullptr && (active == &main_ || active == &float_));
 }
 
 Point QtInput::CursorScreen() {

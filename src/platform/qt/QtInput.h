@@ -14,7 +14,8 @@ public:
     QtInput(const KeyState& keys, GameWindow& main, GameWindow& floating);
 
     bool IsKeyHeld(Key key) override;
-    // The active window is one of the two game windows (not a dialog, not another program).
+    // The active window is one of the two game windows (not a dialog, not another program),
+    // or a press on one of them has just brought it to the front.
     bool IsForeground() override;
     Point CursorScreen() override;
     void SetCursorScreen(Point screen) override;
