@@ -40,6 +40,7 @@ void Layers::ClearBitmap(int32_t layer) {
     if (!image) return;
     sc_.SetLayerPic(layer, 0);
     image->Fill(0, 0, 0);
+    ++screen_passes_;
 }
 
 void Layers::ReadGraphic(int32_t target, int32_t picture, int32_t position) {
@@ -48,13 +49,18 @@ void Layers::ReadGraphic(int32_t target, int32_t picture, int32_t position) {
     // Only the targets that merge a mask need one; a missing mask part leaves it white.
     bool masked = target == 1 || target == 2 || target == 8;
     TABitmap mask = masked ? Filled(kWidth, kHeight, 255) : TABitmap();
+    screen_passes_ += masked ? 3 : 2;  // the working images filled, then placed
     int32_t x = PositionOffset(position);
     sys_.SetCgSeen(picture, true);
     std::string what = "picture " + std::to_string(picture);
-    if (parts.main) DrawPicture(parts.main->kind, parts.main->bytes, colour, x, 0, what);
-    if (parts.mask && masked) {
-        DrawPicture(parts.mask->kind, parts.mask->bytes, mask, x, 0, what + " mask");
-    }
+    auto decode = [&](const IfpArchive::Part& part, TABitmap& into, const std::string& name) {
+        if (part.kind == kPictureBmp || part.kind == kPicturePng || part.kind == kPictureJpeg) {
+            ++decoded_parts_;
+        }
+        DrawPicture(part.kind, part.bytes, into, x, 0, name);
+    };
+    if (parts.main) decode(*parts.main, colour, what);
+    if (parts.mask && masked) decode(*parts.mask, mask, what + " mask");
     switch (target) {
         case 0:
             colour.CopyRect(0, 0, kWidth, kHeight, 0, 0, BgBmp);
@@ -84,8 +90,12 @@ void Layers::ReadGraphic(int32_t target, int32_t picture, int32_t position) {
 
 void Layers::CreateMakeBMP() {
     BgBmp.CopyRect(0, 0, kWidth, kHeight, 0, 0, SceneBmp);
-    if (sc_.LayerPic(2) != 0) CharBmp2.DrawAlpha(0, 0, kWidth, kHeight, 0, 0, SceneBmp, 255);
-    if (sc_.LayerPic(1) != 0) CharBmp1.DrawAlpha(0, 0, kWidth, kHeight, 0, 0, SceneBmp, 255);
+    ++screen_passes_;
+    for (int32_t layer : {2, 1}) {
+        if (sc_.LayerPic(layer) == 0) continue;
+        (layer == 1 ? CharBmp1 : CharBmp2).DrawAlpha(0, 0, kWidth, kHeight, 0, 0, SceneBmp, 255);
+        ++screen_passes_;
+    }
 }
 
 void Layers::RebuildFromScBlock() {

@@ -40,6 +40,12 @@ public:
     // the composed scene.
     void RebuildFromScBlock();
 
+    // Work done since start-up, which the script task's budget measures: picture parts
+    // decoded, and whole-screen passes (a layer filled, a scene composed: one copy and one
+    // blend per character).
+    int64_t DecodedParts() const { return decoded_parts_; }
+    int64_t ScreenPasses() const { return screen_passes_; }
+
     TABitmap ScreenBmp;
     TABitmap SceneBmp;
     TABitmap PrevScreenBmp;
@@ -55,6 +61,8 @@ private:
     const IfpArchive& grp_;
     ScBlock& sc_;
     SysBlock& sys_;
+    int64_t decoded_parts_ = 0;
+    int64_t screen_passes_ = 0;
 };
 
 }  // namespace kelvane

@@ -16,7 +16,7 @@ int32_t Interpreter::GetLabelStep(const std::u16string& name) const {
             break;
         }
     }
-    for (int32_t step = 0; step < kScriptTblSteps; ++step, ++extra_work_) {
+    for (int32_t step = 0; step < kScriptTblSteps; ++step, ++scanned_) {
         TScriptStep s = script.Step(step);
         if (s.Code == OpLabel && s.Arg1 == number) return step;
         if (s.Code == OpEnd) return -1;
@@ -27,7 +27,7 @@ int32_t Interpreter::GetLabelStep(const std::u16string& name) const {
 int32_t Interpreter::GetElseStep(int16_t key) const {
     const ScriptTable& script = engine_.Script();
     int64_t from = int64_t{engine_.State().sc.CurStep()} + 1;
-    for (int64_t step = from < 0 ? 0 : from; step < kScriptTblSteps; ++step, ++extra_work_) {
+    for (int64_t step = from < 0 ? 0 : from; step < kScriptTblSteps; ++step, ++scanned_) {
         TScriptStep s = script.Step(static_cast<int32_t>(step));
         if ((s.Code == OpElse || s.Code == OpEndIf) && s.Arg1 == key) {
             return static_cast<int32_t>(step);

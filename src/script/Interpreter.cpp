@@ -6,20 +6,43 @@
 namespace kelvane {
 
 void Interpreter::TaskScript() {
-    extra_work_ = 0;
+    scanned_ = 0;
+    layer_work_at_start_ = LayerWork();
     ran_out_ = false;
-    for (int64_t steps = 1; steps + extra_work_ <= kTickWorkBudget; ++steps) {
+    for (int64_t steps = 1; WorkDone(steps) <= kTickWorkBudget; ++steps) {
         Fetch();
         if (Execute()) return;
+        if (WorkDone(steps + 1) > kTickWorkBudget) {
+            ran_out_ = true;
+            WarnRunaway(steps);
+        }
     }
-    ran_out_ = true;
-    // Only a missing if/else marker sends the script back without yielding; end the tick so
-    // the engine keeps running, and go on from here at the next one.
-    if (!warned_runaway_) {
-        warned_runaway_ = true;
-        Warn("script " + std::to_string(engine_.State().sc.CurScript()) +
-             " ran without yielding for a whole tick (a missing if/else marker?)");
+}
+
+int64_t Interpreter::LayerWork() const {
+    const Layers& layers = engine_.GetLayers();
+    return layers.DecodedParts() * kPictureWork + layers.ScreenPasses() * kScreenPassWork;
+}
+
+int64_t Interpreter::WorkDone(int64_t steps) const {
+    return steps + scanned_ + LayerWork() - layer_work_at_start_;
+}
+
+void Interpreter::WarnRunaway(int64_t steps) {
+    // End the tick so the engine keeps running, and go on from here at the next one.
+    if (warned_runaway_) return;
+    warned_runaway_ = true;
+    int64_t picture_work = LayerWork() - layer_work_at_start_;
+    std::string what = "script " + std::to_string(engine_.State().sc.CurScript()) + " ran " +
+                       std::to_string(steps) + " steps";
+    if (scanned_ > 0) what += ", scanned " + std::to_string(scanned_) + " steps in searches";
+    if (picture_work > 0) {
+        what += ", loaded and composed pictures worth " + std::to_string(picture_work) + " steps";
     }
+    const char* hint = scanned_ > steps
+                           ? "an if/else key without its end marker, or a label search in a loop?"
+                           : "a loop without a message, wait or transition?";
+    Warn(what + " in one tick without yielding; going on at the next tick (" + hint + ")");
 }
 
 void Interpreter::Fetch() {
@@ -47,7 +70,6 @@ void Interpreter::Fetch() {
 bool Interpreter::Execute() {
     switch (cur_code_) {
         case OpBg: {
-            extra_work_ += kPictureWork;
             Layers& layers = engine_.GetLayers();
             layers.ClearBitmap(0);
             engine_.State().sc.SetLayerPic(0, arg1_);
@@ -55,7 +77,6 @@ bool Interpreter::Execute() {
             return false;
         }
         case OpChara: {
-            extra_work_ += kPictureWork;
             Layers& layers = engine_.GetLayers();
             if (arg1_ == 0) {
                 layers.ClearBitmap(1);

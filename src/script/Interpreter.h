@@ -13,12 +13,15 @@ class Engine;
 class Interpreter {
 public:
     // Work of one tick, counted in steps executed plus steps scanned by label and marker
-    // searches, with each picture load or screen composition counting as kPictureWork steps. A
-    // well-formed script does at most one pass over the table and one label search between two
-    // yielding instructions; the bound ends a tick in which a missing if/else marker sends the
-    // script round without yielding.
+    // searches, with each picture part decoded counting as kPictureWork steps and each
+    // whole-screen pass (a layer filled, a scene composed) as kScreenPassWork. A well-formed
+    // script does at most one pass over the table and one label search between two yielding
+    // instructions; the bound ends a tick in which a loop without a yielding instruction (or
+    // a missing if/else marker) would otherwise run for ever, while a few hundred
+    // instructions that load nothing still run in one tick.
     static constexpr int64_t kTickWorkBudget = 4 * 65536;
     static constexpr int64_t kPictureWork = 1024;
+    static constexpr int64_t kScreenPassWork = 256;
 
     explicit Interpreter(Engine& engine) : engine_(engine) {}
 
@@ -57,6 +60,11 @@ private:
     bool WaitStep();
     bool SystemStep();
     bool EndOfScript();
+    // The work of this tick so far, and the layers' share of it since start-up.
+    int64_t WorkDone(int64_t steps) const;
+    int64_t LayerWork() const;
+    // Says once what kept the script from yielding.
+    void WarnRunaway(int64_t steps);
 
     Engine& engine_;
     int32_t cur_code_ = 0;
@@ -67,7 +75,8 @@ private:
     int16_t arg3_ = 0;
     bool warned_runaway_ = false;
     bool ran_out_ = false;
-    mutable int64_t extra_work_ = 0;  // work of this tick beyond the steps executed
+    mutable int64_t scanned_ = 0;     // steps scanned by searches this tick
+    int64_t layer_work_at_start_ = 0;  // the layers' work when the tick began
 };
 
 }  // namespace kelvane

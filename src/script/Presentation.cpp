@@ -11,7 +11,6 @@ bool Interpreter::Display() {
     Layers& layers = engine_.GetLayers();
     layers.ScreenBmp.Assign(layers.SceneBmp);
     layers.CreateMakeBMP();
-    extra_work_ += kPictureWork;
     TransitionState& t = state.transition;
     uint32_t now = engine_.GetPlatform().GetClock().TickCount();
     if (arg1_ == 1) {

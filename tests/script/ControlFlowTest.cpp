@@ -170,6 +170,35 @@ TEST(ControlFlowTest, AMissingMarkerRestartsAtStep0AndTheTickStillEnds) {
     game.Tick();  // and the next tick goes on
 }
 
+// The tick's work bound counts pictures really decoded: instructions that load nothing are
+// cheap steps, while a run of real loads ends the tick.
+TEST(ControlFlowTest, TheTickBudgetChargesOnlyPicturesActuallyDecoded) {
+    struct Case {
+        const char* what;
+        std::string step;
+        bool runs_out;
+    };
+    const Case cases[] = {
+        {"background 0", "bg 0", false},
+        {"invalid character layer", "chara 5 100 1", false},
+        {"character picture 0", "chara 1 0 2", false},
+        {"show without a transition", "disp 0 0 0", false},
+        {"missing picture", "bg 7", false},
+        {"picture decoded", "bg 100", true},
+    };
+    for (const Case& c : cases) {
+        std::string source;
+        for (int i = 0; i < 300; ++i) source += c.step + "\n";
+        source += "sc[1] = 1\nwait 0\nend\n";
+        ScriptGame game({{1, source}}, {{100, {test::SolidPng(4, 4, {1, 2, 3}), {}}}});
+        game.Start();
+        game.Tick();
+        EXPECT_EQ(game.Session().GetEngine().GetInterpreter().RanOutOfBudget(), c.runs_out)
+            << c.what;
+        EXPECT_EQ(game.State().sc.ScVar(1), c.runs_out ? 0 : 1) << c.what;
+    }
+}
+
 TEST(ControlFlowTest, TheEndOfAScriptRestartsItInPlay) {
     ScriptGame game({{1, "sc[1] = sc[1] + 1\nend\n"}});
     game.Start();
