@@ -50,7 +50,7 @@ public:
     const ScriptTable& Script() const { return script_; }
     const GameFolder& Folder() const { return folder_; }
     const TABitmap& ScreenBmp() const { return layers_.ScreenBmp; }
-    Platform& GetPlatform() { return platform_; }
+    Platform& GetPlatform() const { return platform_; }
     Random& Rng() { return random_; }
     Interpreter& GetInterpreter() { return interpreter_; }
     Layers& GetLayers() { return layers_; }
@@ -61,8 +61,6 @@ public:
     const MessageWindow& GetMessageWindow() const { return message_window_; }
     SoundCommands& Sound() { return sound_; }
 
-    // Presents the screen image on the main window.
-    void FormPaint();
 
     // ReadScript(n) of the scripts archive.
     void ReadScript(int n);
@@ -78,6 +76,8 @@ public:
     // EventSink.
     void DXTimer1Timer() override;
     void DelayTimerTimer() override;
+    // Presents the screen image on the main window.
+    void FormPaint() override;
     void FormMouseDown(MouseButton button) override;
     void FormMouseWheel(bool up) override;
     bool FormCloseRequest() override;

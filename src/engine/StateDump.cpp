@@ -77,6 +77,7 @@ std::string DumpState(const Engine& engine, uint32_t time, uint64_t tick) {
     for (const auto& line : page.lines) json.String(Utf16ToUtf8(line));
     json.EndArray();
     json.Key("ItemMsgFloat").Bool(s.ItemMsgFloat);
+    json.Key("FloatVisible").Bool(engine.GetPlatform().GetWindows().FloatShown());
     json.Key("PopupAttached");
     if (s.PopupAttached == PopupMenu::None) {
         json.Null();

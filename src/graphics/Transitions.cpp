@@ -78,9 +78,11 @@ void Transitions::DispEffect_11() {
     }
     SkipTest();
     if (Finished()) {
-        // The final image shows with the next presentation.
+        // Shown at once: the next message presents only its own strip, so an unpresented
+        // final image would leave the old scene above it (say, after a skipped wipe).
         layers.ScreenBmp.Assign(layers.SceneBmp);
         state.TaskCode = kTaskScript;
+        Present();
         return;
     }
     int64_t elapsed = static_cast<int32_t>(Now() - t.StartTick);

@@ -24,30 +24,40 @@ void MessageWindow::LogCurrentPage() {
                    VoicePath(msg.CurVoiceIdx));
 }
 
-void MessageWindow::ClearFloatingWindow() {
-    if (!engine_.State().ItemMsgFloat) return;
+void MessageWindow::PresentEmptyFloat() {
     engine_.GetLayers().PartsBmp.CopyRect(0, 0, Layers::kWidth, Layers::kMsgHeight, 0,
                                           Layers::kMsgTop, MsgWipeBmp);
-    Present(MsgWipeBmp);
+    engine_.GetPlatform().GetWindows().Present(WindowId::Float, MsgWipeBmp.View(),
+                                               {0, 0, Layers::kWidth, Layers::kMsgHeight}, {0, 0});
     engine_.GetPlatform().GetClock().Sleep(1);
 }
 
-void MessageWindow::HideWindow() {
+void MessageWindow::ClearFloatingWindow() {
+    if (engine_.State().ItemMsgFloat) PresentEmptyFloat();
+}
+
+void MessageWindow::SetWindowShown(bool shown) {
     EngineState& state = engine_.State();
-    if (!state.ItemMsgFloat) {
+    if (state.ItemMsgFloat) {
+        engine_.GetPlatform().GetWindows().ShowFloat(shown);
+    } else if (shown) {
+        Present(MsgBmp);
+    } else {
         Layers& layers = engine_.GetLayers();
         layers.ScreenBmp.Assign(layers.SceneBmp);
         engine_.FormPaint();
     }
-    state.msg.MsgShown = false;
-    state.input.KeyGuard = 25;
+    state.msg.MsgShown = shown;
+}
+
+void MessageWindow::HideWindow() {
+    SetWindowShown(false);
+    engine_.State().input.KeyGuard = 25;
 }
 
 void MessageWindow::ShowWindowAgain() {
-    EngineState& state = engine_.State();
-    Present(MsgBmp);
-    state.input.KeyGuard = 25;
-    state.msg.MsgShown = true;
+    SetWindowShown(true);
+    engine_.State().input.KeyGuard = 25;
 }
 
 bool MessageWindow::BrowseLog() {

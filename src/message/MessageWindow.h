@@ -42,14 +42,19 @@ public:
     // Log browsing with KeyPrev / KeyNext, shared with the choice task; true when it
     // switched to a log page.
     bool BrowseLog();
-    // Hides the window (Space) and shows it again.
+    // Hides or shows the message window without advancing: the floating window itself, or
+    // on the main window the scene alone or the page again. Sets MsgShown.
+    void SetWindowShown(bool shown);
+    // The same for a key or click of the message and choice tasks, which guard the keys.
     void HideWindow();
     void ShowWindowAgain();
     // Logs the current message: its text and voice file.
     void LogCurrentPage();
     // The voice file of VoiceTbl[index], or empty for −1.
     std::u16string VoicePath(int32_t index) const;
-    // Present the empty floating window before the next page.
+    // The parts sheet's strip through MsgWipeBmp onto the floating window, and a 1 ms pause.
+    void PresentEmptyFloat();
+    // The same before the next page, while floating.
     void ClearFloatingWindow();
 
     MessageLog& Log() { return log_; }

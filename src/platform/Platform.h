@@ -65,6 +65,9 @@ public:
     virtual Point ScreenToClient(WindowId window, Point screen) = 0;
     // Copies `from` of `source` onto the window's surface at `to` and shows it.
     virtual void Present(WindowId window, PixelView source, Rect from, Point to) = 0;
+    // Shows or hides the floating message window (hidden at start-up).
+    virtual void ShowFloat(bool visible) = 0;
+    virtual bool FloatShown() = 0;
 };
 
 // Modal dialogs and message boxes. While one is open the engine's tick does not run.
@@ -98,6 +101,9 @@ public:
     virtual void DXTimer1Timer() = 0;
     // The 10 ms window timer.
     virtual void DelayTimerTimer() = 0;
+    // The window system needs the main window's picture again (it was uncovered or shown):
+    // the engine presents its screen image, never an older copy.
+    virtual void FormPaint() = 0;
     virtual void FormMouseDown(MouseButton button) = 0;
     virtual void FormMouseWheel(bool up) = 0;
     // The main window was asked to close (close button or a menu command). Runs the quit

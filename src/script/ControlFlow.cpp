@@ -93,6 +93,7 @@ bool Interpreter::EndOfScript() {
         return true;
     }
     // The replay is over: back to the scene album of the title script.
+    engine_.GetPlatform().GetWindows().ShowFloat(false);
     state.ItemMsgFloat = false;
     engine_.Sound().PlayBGM(9, 1, 0);
     engine_.ReadScript(1);
@@ -121,8 +122,7 @@ bool Interpreter::SystemStep() {
             state.sc.SetPopupEnabled(arg2_ != 0);
             return false;
         case kSysFloatWindow:
-            // Shows or hides the floating message window, in floating mode only; the window
-            // itself comes with the floating mode.
+            if (state.ItemMsgFloat) engine_.GetPlatform().GetWindows().ShowFloat(arg2_ != 0);
             return false;
         case kSysRandom:
             if (arg2_ >= 0) {

@@ -50,19 +50,7 @@ void PopupMenus::Command(const std::string& item) {
 }
 
 void PopupMenus::ItemMsgClearClick() {
-    EngineState& state = engine_.State();
-    MessageWindow& window = engine_.GetMessageWindow();
-    if (state.msg.MsgShown) {
-        if (!state.ItemMsgFloat) {
-            Layers& layers = engine_.GetLayers();
-            layers.ScreenBmp.Assign(layers.SceneBmp);
-            engine_.FormPaint();
-        }
-        state.msg.MsgShown = false;
-    } else {
-        if (!state.ItemMsgFloat) window.Present(window.MsgBmp);
-        state.msg.MsgShown = true;
-    }
+    engine_.GetMessageWindow().SetWindowShown(!engine_.State().msg.MsgShown);
 }
 
 }  // namespace kelvane

@@ -12,6 +12,7 @@ int TitleMenu::HitTest(Point p) {
 void TitleMenu::DispTitleMenu() {
     EngineState& state = engine_.State();
     Layers& layers = engine_.GetLayers();
+    engine_.GetPlatform().GetWindows().ShowFloat(false);
     state.ItemMsgFloat = false;
     engine_.GetMessageWindow().Log().ClearMsgLog();
     engine_.Sound().PlayBGM(1, 1, 0);
@@ -59,12 +60,11 @@ void TitleMenu::StartNewGame() {
     state.PopupAttached = PopupMenu::PopupMenu1;
     engine_.Sound().PlayBGM(0, 0, 0);
     // The floating message window shows an empty frame until the first message.
-    engine_.GetPlatform().GetWindows().Present(
-        WindowId::Float, layers.PartsBmp.View(),
-        {0, Layers::kMsgTop, Layers::kWidth, Layers::kMsgHeight}, {0, 0});
-    engine_.GetPlatform().GetClock().Sleep(1);
+    MessageWindow& window = engine_.GetMessageWindow();
+    window.PresentEmptyFloat();
+    engine_.GetPlatform().GetWindows().ShowFloat(state.ItemMsgFloat);
     engine_.ClearReturnTbl();
-    engine_.GetMessageWindow().Log().ClearMsgLog();
+    window.Log().ClearMsgLog();
     state.msg.SkipNow = false;
     state.msg.AutoMode = false;
     state.msg.ReadSkipMode = false;

@@ -105,8 +105,18 @@ TEST(SceneTest, ARuleWipeFollowsTheRuleMapAndEndsOnTheScene) {
     }
     session.RunUntil(1010);
     EXPECT_EQ(game.State().TaskCode, kTaskWaitKey);
-    // The last tick does not present; the next presentation (here a paint) shows the scene.
-    EXPECT_EQ(PixelAt(game.Session().GetEngine().GetLayers().ScreenBmp, 799, 10), kBlue);
+    EXPECT_EQ(Screen(game, 799, 10), kBlue);
+}
+
+// A message after a skipped wipe presents only its strip: the rest must already show the
+// new scene.
+TEST(SceneTest, ASkippedRuleWipeThenAMessageShowsTheNewSceneAbove) {
+    ScriptGame game({{1, "system cursor 1\nbg 100\ndisp 41 1000 4\nmsg \"a\"\nwait 0\nend\n"}},
+                    {{100, {SolidPng(800, 600, kBlue), {}}}});
+    HeadlessSession& session = game.Start("0 key Control down");
+    session.RunUntil(60);
+    EXPECT_NE(game.State().TaskCode, kTaskEffect11);
+    for (int32_t y : {0, 200, 423}) EXPECT_EQ(Screen(game, 400, y), kBlue) << "y " << y;
 }
 
 TEST(SceneTest, CharactersStandAtTheirPositionsWithMasksAndOneInFrontOfTwo) {
@@ -205,6 +215,12 @@ TEST(TitleMenuTest, FadesInHighlightsUnderThePointerAndStartsANewGame) {
     game.Tick();
     EXPECT_EQ(s.sc.ScVar(5), 1);  // the script goes on after the title instruction
     EXPECT_EQ(PixelAt(game.Session().GetEngine().GetLayers().PartsBmp, 0, 0), (Rgb{1, 2, 3}));
+    // The floating window got the empty frame through MsgWipeBmp, and stays hidden: the
+    // title unchecked the floating mode.
+    EXPECT_EQ(PixelAt(game.Session().Platform().Surface(WindowId::Float), 400, 100), (Rgb{1, 2, 3}));
+    EXPECT_EQ(PixelAt(game.Session().GetEngine().GetMessageWindow().MsgWipeBmp, 0, 0),
+              (Rgb{1, 2, 3}));
+    EXPECT_FALSE(game.Session().GetEngine().GetPlatform().GetWindows().FloatShown());
 }
 
 TEST(TitleMenuTest, ItemThreeClosesThroughTheQuitQuestionAndItemFourOpensTheExtras) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "support/TestGame.h"
 
 namespace kelvane {
@@ -95,6 +97,35 @@ TEST(WaitMessageTest, SpaceHidesTheWindowAndAClickShowsItWithoutAdvancing) {
     session.RunUntil(403);
     EXPECT_TRUE(s.msg.MsgShown);
     EXPECT_EQ(s.msg.CurTextIdx, 0);
+}
+
+// While floating, hiding and showing the message window only hide and show the floating
+// window; the main window keeps the scene.
+TEST(WaitMessageTest, FloatingHidingAndShowingActOnTheFloatingWindowOnly) {
+    for (const char* toggle : {"key Space down", "menu ItemMsgClear"}) {
+        ScriptGame game({{1, kPages}});
+        HeadlessSession& session = StartPages(
+            game, std::string("30 ") + toggle + "\n35 key Space up\n400 " + toggle);
+        EngineState& s = game.State();
+        Windows& windows = game.Session().GetEngine().GetPlatform().GetWindows();
+        s.ItemMsgFloat = true;
+        s.sc.SetPopupEnabled(true);
+        windows.ShowFloat(true);
+        session.RunUntil(20);
+        const TABitmap main_before = game.Session().Platform().Surface(WindowId::Main);
+        session.RunUntil(33);
+        EXPECT_FALSE(s.msg.MsgShown) << toggle;
+        EXPECT_FALSE(windows.FloatShown()) << toggle;
+        session.RunUntil(403);
+        EXPECT_TRUE(s.msg.MsgShown) << toggle;
+        EXPECT_TRUE(windows.FloatShown()) << toggle;
+        EXPECT_EQ(s.msg.CurTextIdx, 0) << toggle;
+        const TABitmap& main_after = game.Session().Platform().Surface(WindowId::Main);
+        for (int32_t y = 0; y < 600; y += 50) {
+            EXPECT_EQ(std::memcmp(main_before.Row(y), main_after.Row(y), 4 * 800), 0)
+                << toggle << " row " << y;
+        }
+    }
 }
 
 TEST(WaitMessageTest, SeventeenPageUpsStopAtTheSixteenthEntry) {

@@ -17,6 +17,7 @@ struct RecordingSink : EventSink {
     int ticks = 0;
     int delay_ticks = 0;
     int close_requests = 0;
+    int paints = 0;
     bool allow_close = true;
     std::vector<MouseButton> presses;
     std::vector<bool> wheel_ups;
@@ -27,6 +28,7 @@ struct RecordingSink : EventSink {
         if (on_tick) on_tick();
     }
     void DelayTimerTimer() override { ++delay_ticks; }
+    void FormPaint() override { ++paints; }
     void FormMouseDown(MouseButton button) override { presses.push_back(button); }
     void FormMouseWheel(bool up) override { wheel_ups.push_back(up); }
     bool FormCloseRequest() override {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QExposeEvent>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -159,6 +160,20 @@ TEST(QtWindows, MouseButtonsOfBothWindowsReachTheEngine) {
     QTest::mouseClick(&platform.Main(), Qt::BackButton);
     EXPECT_EQ(sink.presses, (std::vector{MouseButton::Left, MouseButton::Right, MouseButton::Middle,
                                          MouseButton::Left}));
+}
+
+// Uncovering the window shows the engine's screen image, not what was presented last.
+TEST(QtWindows, AnExposeOfTheMainWindowAsksTheEngineToPaint) {
+    QtPlatform platform;
+    RecordingSink sink;
+    platform.AttachSink(&sink);
+    platform.Main().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&platform.Main()));
+    const int shown = sink.paints;
+    EXPECT_GE(shown, 1);
+    QExposeEvent expose(QRegion(0, 0, 800, 600));
+    QApplication::sendEvent(platform.Main().windowHandle(), &expose);
+    EXPECT_EQ(sink.paints, shown + 1);
 }
 
 TEST(QtWindows, DoubleClickIsTwoPresses) {

@@ -168,6 +168,22 @@ TEST(InstructionTest, SystemFunctions) {
     EXPECT_FALSE(s.sc.PopupEnabled());
 }
 
+TEST(InstructionTest, TheFloatFunctionShowsAndHidesTheFloatingWindowOnlyWhileFloating) {
+    for (bool floating : {false, true}) {
+        ScriptGame game({{1, "system float 0\nwait 0\nsystem float 1\nwait 0\nend\n"}});
+        game.Start();
+        Windows& windows = game.Session().GetEngine().GetPlatform().GetWindows();
+        game.State().ItemMsgFloat = floating;
+        windows.ShowFloat(true);
+        game.Tick();
+        EXPECT_EQ(windows.FloatShown(), !floating) << floating;
+        windows.ShowFloat(false);
+        game.State().TaskCode = kTaskScript;
+        game.Tick();
+        EXPECT_EQ(windows.FloatShown(), floating) << floating;
+    }
+}
+
 TEST(InstructionTest, RandomNumbersCoverTheirRangeAndNothingElse) {
     ScriptGame game({{1, R"(
         sc[1] = 99

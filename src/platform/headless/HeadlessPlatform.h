@@ -62,6 +62,8 @@ private:
     Point ClientToScreen(WindowId window, Point client) override;
     Point ScreenToClient(WindowId window, Point screen) override;
     void Present(WindowId window, PixelView source, Rect from, Point to) override;
+    void ShowFloat(bool visible) override { float_visible_ = visible; }
+    bool FloatShown() override { return float_visible_; }
     // Dialogs.
     bool AskYesNo(const std::u16string& question) override;
     void ShowError(const std::string& message) override;
@@ -84,6 +86,7 @@ private:
     bool close_requested_ = false;
     bool closed_ = false;
     bool error_reported_ = false;
+    bool float_visible_ = false;
     std::set<Key> held_;
     Point cursor_ = kMainOrigin;
     InputEvent::FocusTarget focus_ = InputEvent::FocusTarget::Main;

@@ -1,6 +1,7 @@
 #include "platform/qt/MainWindow.h"
 
 #include <QCloseEvent>
+#include <QWindow>
 
 #include "platform/qt/ScreenCentre.h"
 
@@ -28,6 +29,21 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     emit Closed();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    GameWindow::showEvent(event);
+    // The native window exists from the first show on; filtering twice is harmless.
+    windowHandle()->removeEventFilter(this);
+    windowHandle()->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle() &&
+        windowHandle()->isExposed() && Sink() != nullptr) {
+        Sink()->FormPaint();
+    }
+    return GameWindow::eventFilter(watched, event);
 }
 
 }  // namespace kelvane::qt

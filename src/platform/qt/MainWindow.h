@@ -20,6 +20,9 @@ protected:
     // The engine decides (quit question and close steps); without an engine the window
     // simply closes.
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // An expose of the native window asks the engine for its screen image (FormPaint).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace kelvane::qt

@@ -20,6 +20,14 @@ void QtWindows::Present(WindowId window, PixelView source, Rect from, Point to) 
     Get(window).Present(source, from, to);
 }
 
+void QtWindows::ShowFloat(bool visible) {
+    float_.setVisible(visible);
+}
+
+bool QtWindows::FloatShown() {
+    return float_.isVisible();
+}
+
 GameWindow& QtWindows::Get(WindowId window) {
     return window == WindowId::Float ? float_ : main_;
 }

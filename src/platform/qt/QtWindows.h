@@ -15,6 +15,8 @@ public:
     Point ClientToScreen(WindowId window, Point client) override;
     Point ScreenToClient(WindowId window, Point screen) override;
     void Present(WindowId window, PixelView source, Rect from, Point to) override;
+    void ShowFloat(bool visible) override;
+    bool FloatShown() override;
 
 private:
     GameWindow& Get(WindowId window);
