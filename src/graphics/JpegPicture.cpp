@@ -3,6 +3,7 @@
 
 #include <csetjmp>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -55,6 +56,24 @@ struct JpegSession {
     std::vector<uint8_t> row;
 };
 
+// Turns a row of CMYK samples into blue, green, red in place. Files with an Adobe marker (as
+// Photoshop writes them) store the inks inverted: 255 is no ink.
+void CmykRowToBgr(uint8_t* row, size_t width, bool inverted) {
+    for (size_t i = 0; i < width; ++i) {
+        const uint8_t* in = row + 4 * i;
+        int k = inverted ? in[3] : 255 - in[3];
+        int light[3];
+        for (int c = 0; c < 3; ++c) {
+            int clear = inverted ? in[c] : 255 - in[c];
+            light[c] = (clear * k + 127) / 255;
+        }
+        uint8_t* out = row + 3 * i;
+        out[0] = static_cast<uint8_t>(light[2]);
+        out[1] = static_cast<uint8_t>(light[1]);
+        out[2] = static_cast<uint8_t>(light[0]);
+    }
+}
+
 // Everything that can fail inside libjpeg, which leaves by longjmp to here. The session lives
 // in the caller's frame, so no object of this frame is touched after the jump.
 void Run(JpegSession& s, std::span<const uint8_t> bytes, PictureTarget& target,
@@ -65,12 +84,16 @@ void Run(JpegSession& s, std::span<const uint8_t> bytes, PictureTarget& target,
     jpeg_mem_src(&s.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&s.info, TRUE);
     if (!target.Start(s.info.image_width, s.info.image_height, problem)) return;
-    s.info.out_color_space = JCS_EXT_BGR;
+    // libjpeg converts CMYK and YCCK only to CMYK; the ink is turned into light here.
+    const bool cmyk = s.info.jpeg_color_space == JCS_CMYK || s.info.jpeg_color_space == JCS_YCCK;
+    s.info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
     jpeg_start_decompress(&s.info);
-    s.row.resize(static_cast<size_t>(s.info.output_width) * 3);
+    const size_t width = s.info.output_width;
+    s.row.resize(width * (cmyk ? 4 : 3));
     while (s.info.output_scanline < s.info.output_height) {
         JSAMPROW row = s.row.data();
         if (jpeg_read_scanlines(&s.info, &row, 1) != 1) break;
+        if (cmyk) CmykRowToBgr(s.row.data(), width, s.info.saw_Adobe_marker);
         target.PutRow(s.info.output_scanline - 1, s.row.data(), 3);
     }
 }

@@ -103,12 +103,16 @@ TEST(PictureDecoder, BmpOfEveryLayoutDecodesExactly) {
 TEST(PictureDecoder, JpegDecodesCloseToItsSource) {
     struct Case {
         const char* name;
-        bool grey, progressive;
+        JpegColour colour;
+        bool progressive;
     };
-    for (const Case& c : {Case{"baseline", false, false}, Case{"progressive", false, true},
-                          Case{"grey", true, false}}) {
+    for (const Case& c : {Case{"baseline", JpegColour::Rgb, false},
+                          Case{"progressive", JpegColour::Rgb, true},
+                          Case{"grey", JpegColour::Grey, false},
+                          Case{"CMYK", JpegColour::Cmyk, false},
+                          Case{"YCCK", JpegColour::Ycck, true}}) {
         SCOPED_TRACE(c.name);
-        TestPicture picture = MakeJpeg(40, 24, c.grey, c.progressive, 95, 9);
+        TestPicture picture = MakeJpeg(40, 24, c.colour, c.progressive, 95, 9);
         TABitmap target = WhiteTarget(50, 30);
         Drawn d = Draw(kPictureJpeg, picture.bytes, target, 5, 3);
         EXPECT_TRUE(d.whole);
@@ -189,7 +193,7 @@ bool UntouchedFrom(const TABitmap& target, int32_t row) {
 TEST(PictureDecoder, DamagedPartsDrawWhatCameBeforeTheDamageAndWarnOnce) {
     TestPicture png = MakePng(40, 40, {PNG_COLOR_TYPE_RGB, 8}, 31);
     TestPicture laced = MakePng(40, 40, {PNG_COLOR_TYPE_RGB, 8, true}, 32);
-    TestPicture jpeg = MakeJpeg(40, 40, false, false, 100, 33);
+    TestPicture jpeg = MakeJpeg(40, 40, JpegColour::Rgb, false, 100, 33);
     TestPicture bmp = MakeBmp(40, 40, BmpFormat::Rgb24, 34);
     std::vector<uint8_t> hugeBmp = bmp.bytes;
     hugeBmp[21] = 0x40;  // width 0x40000028

@@ -155,18 +155,29 @@ inline TestPicture MakePng(int32_t width, int32_t height, PngFormat format, uint
     return out;
 }
 
-inline TestPicture MakeJpeg(int32_t width, int32_t height, bool grey, bool progressive, int quality,
-                            uint32_t seed) {
+// Colour spaces of test JPEGs. CMYK and YCCK are written the way Photoshop writes them: an
+// Adobe marker and the inks inverted (255 is no ink).
+enum class JpegColour { Rgb, Grey, Cmyk, Ycck };
+
+inline TestPicture MakeJpeg(int32_t width, int32_t height, JpegColour colour, bool progressive,
+                            int quality, uint32_t seed) {
     Samples samples(seed, true, width, height);
     TestPicture out{{}, TABitmap(width, height)};
-    const int components = grey ? 1 : 3;
+    const bool grey = colour == JpegColour::Grey;
+    const bool cmyk = colour == JpegColour::Cmyk || colour == JpegColour::Ycck;
+    const int components = grey ? 1 : cmyk ? 4 : 3;
     std::vector<uint8_t> raw(static_cast<size_t>(width) * height * components);
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
             uint8_t* p = raw.data() + (static_cast<size_t>(y) * width + x) * components;
             for (int c = 0; c < components; ++c)
                 p[c] = static_cast<uint8_t>(samples.Next(x, y, c, 255));
-            SetPixel(out.expected, x, y, p[0], p[grey ? 0 : 1], p[grey ? 0 : 2]);
+            if (cmyk) {
+                auto light = [&](int c) { return static_cast<uint8_t>((p[c] * p[3] + 127) / 255); };
+                SetPixel(out.expected, x, y, light(0), light(1), light(2));
+            } else {
+                SetPixel(out.expected, x, y, p[0], p[grey ? 0 : 1], p[grey ? 0 : 2]);
+            }
         }
     }
     jpeg_compress_struct info;
@@ -179,8 +190,9 @@ inline TestPicture MakeJpeg(int32_t width, int32_t height, bool grey, bool progr
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
     info.input_components = components;
-    info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    info.in_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
+    if (colour == JpegColour::Ycck) jpeg_set_colorspace(&info, JCS_YCCK);
     jpeg_set_quality(&info, quality, TRUE);
     if (progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);

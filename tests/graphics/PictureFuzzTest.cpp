@@ -26,9 +26,10 @@ std::vector<Seed> Seeds() {
                               {PNG_COLOR_TYPE_RGB_ALPHA, 8, true},
                               {PNG_COLOR_TYPE_GRAY, 1}};
     for (const PngFormat& f : pngs) seeds.push_back({kPicturePng, MakePng(9, 6, f, 1, true).bytes});
-    seeds.push_back({kPictureJpeg, MakeJpeg(17, 9, false, false, 75, 2).bytes});
-    seeds.push_back({kPictureJpeg, MakeJpeg(17, 9, false, true, 75, 3).bytes});
-    seeds.push_back({kPictureJpeg, MakeJpeg(9, 17, true, false, 75, 4).bytes});
+    seeds.push_back({kPictureJpeg, MakeJpeg(17, 9, JpegColour::Rgb, false, 75, 2).bytes});
+    seeds.push_back({kPictureJpeg, MakeJpeg(17, 9, JpegColour::Rgb, true, 75, 3).bytes});
+    seeds.push_back({kPictureJpeg, MakeJpeg(9, 17, JpegColour::Grey, false, 75, 4).bytes});
+    seeds.push_back({kPictureJpeg, MakeJpeg(9, 9, JpegColour::Cmyk, false, 75, 5).bytes});
     for (BmpFormat f :
          {BmpFormat::Rgb24, BmpFormat::Rgb24TopDown, BmpFormat::Rgb32, BmpFormat::Pal8,
           BmpFormat::Pal4, BmpFormat::Pal1, BmpFormat::Rle8, BmpFormat::Os2Rgb24}) {
