@@ -16,21 +16,9 @@ int Choices::HoverFloat(Point p) {
 
 void Choices::MakeSelect(const std::u16string& text) {
     MessageWindow& window = engine_.GetMessageWindow();
-    ChoiceText.fill({});
-    std::u16string rest = text;
-    int n = 0;
-    while (n < kMaxOptions) {
-        size_t take = std::min<size_t>(kLineChars, rest.size()), used = 0;
-        std::u16string& option = ChoiceText[n++];
-        while (used < take) {
-            char16_t c = rest[used++];
-            if (c == kLineBreak) break;
-            option += c;
-        }
-        rest.erase(0, used);
-        if (rest.empty()) break;
-    }
-    ChoiceCount = n;
+    ChoiceLayout layout = LayoutChoice(text);
+    ChoiceText = std::move(layout.options);
+    ChoiceCount = layout.count;
     window.DrawEmptyWindow(window.MsgBmp);
     window.MsgAuxBmp.Assign(window.MsgBmp);
     TextFont normal{MessageWindow::kFontName, kFontHeight, kNormalColour};

@@ -8,6 +8,7 @@
 
 #include "graphics/TABitmap.h"
 #include "graphics/TextCanvas.h"
+#include "message/MessageLayout.h"
 
 namespace kelvane {
 
@@ -15,7 +16,7 @@ class Engine;
 
 class Choices {
 public:
-    static constexpr int kMaxOptions = 4;
+    static constexpr int kMaxOptions = kMaxChoiceOptions;
     static constexpr int32_t kFontHeight = 28;
     static constexpr int32_t kRowHeight = 32;
     static constexpr Rgb kNormalColour{128, 128, 128};

@@ -1,5 +1,7 @@
 #include "message/MessageLayout.h"
 
+#include <algorithm>
+
 namespace kelvane {
 
 MessageLayout LayoutMessage(std::u16string_view text) {
@@ -39,6 +41,26 @@ MessageLayout LayoutMessage(std::u16string_view text) {
         if (n == kLineCount || rest.empty()) break;
         if (layout.has_name) rest.insert(rest.begin(), kIndent);
     }
+    layout.dropped = std::move(rest);
+    return layout;
+}
+
+ChoiceLayout LayoutChoice(std::u16string_view text) {
+    ChoiceLayout layout;
+    std::u16string rest(text);
+    int n = 0;
+    while (n < kMaxChoiceOptions) {
+        size_t take = std::min<size_t>(kLineChars, rest.size()), used = 0;
+        std::u16string& option = layout.options[n++];
+        while (used < take) {
+            char16_t c = rest[used++];
+            if (c == kLineBreak) break;
+            option += c;
+        }
+        rest.erase(0, used);
+        if (rest.empty()) break;
+    }
+    layout.count = n;
     layout.dropped = std::move(rest);
     return layout;
 }

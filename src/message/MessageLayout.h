@@ -1,6 +1,7 @@
 #pragma once
 
-// Splitting a message into the speaker name and at most three lines.
+// Splitting a message into the speaker name and at most three lines, and a choice into its
+// options.
 
 #include <array>
 #include <string>
@@ -31,5 +32,16 @@ struct MessageLayout {
 // characters, "/" ending a line, with the line-start and line-end rules and, when there is a
 // name, "　" before each continuation line. Text past the third line is dropped.
 MessageLayout LayoutMessage(std::u16string_view text);
+
+constexpr int kMaxChoiceOptions = 4;
+
+struct ChoiceLayout {
+    std::array<std::u16string, kMaxChoiceOptions> options;
+    int count = 1;
+    std::u16string dropped;  // text after the fourth option: never shown
+};
+
+// Options of up to 30 characters each, a "/" ending one early; at most four.
+ChoiceLayout LayoutChoice(std::u16string_view text);
 
 }  // namespace kelvane

@@ -3,18 +3,15 @@
 #include <algorithm>
 
 #include "ScriptSyntax.h"
+#include "graphics/Layers.h"
+#include "message/Choices.h"
 #include "message/MessageLayout.h"
+#include "message/MessageWindow.h"
 #include "text/Cp932.h"
 #include "text/Utf.h"
 
 namespace kelvane::tool {
 namespace {
-
-constexpr int kMaxOptions = 4;
-constexpr int kWindowWidth = 800;
-constexpr int kTextX = 34;  // where names, lines and options start
-constexpr int kMessageFontHeight = 24;
-constexpr int kChoiceFontHeight = 28;
 
 // The drawn width in the engine's monospace font: half-width characters take half a cell.
 int TextWidth(std::u16string_view text, int height) {
@@ -24,7 +21,7 @@ int TextWidth(std::u16string_view text, int height) {
 }
 
 bool PastRightEdge(std::u16string_view text, int height) {
-    return kTextX + TextWidth(text, height) > kWindowWidth;
+    return MessageWindow::kTextX + TextWidth(text, height) > Layers::kWidth;
 }
 
 // Quoted for a message, shortened when long.
@@ -32,24 +29,6 @@ std::string Quote(std::u16string_view text) {
     constexpr size_t kShown = 24;
     if (text.size() <= kShown) return "'" + Utf16ToUtf8(text) + "'";
     return "'" + Utf16ToUtf8(text.substr(0, kShown)) + "…'";
-}
-
-// The choice window's split: each option takes up to 30 characters, a "/" ending it early;
-// at most four options. Returns what is left over.
-std::u16string SplitAsShown(std::u16string_view text, std::vector<std::u16string>& options) {
-    std::u16string rest(text);
-    while (static_cast<int>(options.size()) < kMaxOptions) {
-        size_t take = std::min<size_t>(kLineChars, rest.size()), used = 0;
-        std::u16string& option = options.emplace_back();
-        while (used < take) {
-            char16_t c = rest[used++];
-            if (c == kLineBreak) break;
-            option += c;
-        }
-        rest.erase(0, used);
-        if (rest.empty()) break;
-    }
-    return rest;
 }
 
 // The options as written: split at every "/"; a final "/" adds none.
@@ -70,7 +49,7 @@ std::vector<std::u16string> SplitAsWritten(std::u16string_view text) {
 std::vector<FitProblem> MessageFit(std::u16string_view text) {
     std::vector<FitProblem> problems;
     MessageLayout layout = LayoutMessage(text);
-    if (layout.has_name && PastRightEdge(layout.name, kMessageFontHeight)) {
+    if (layout.has_name && PastRightEdge(layout.name, MessageWindow::kFontHeight)) {
         problems.push_back({true, "the speaker name " + Quote(layout.name) +
                                       " is wider than the window: its end is cut off"});
     }
@@ -97,17 +76,17 @@ std::vector<FitProblem> ChoiceFit(std::u16string_view text) {
             problems.push_back(
                 {true, option + " fills all 30 characters: the \"/\" after it makes an extra, "
                                 "empty option"});
-        } else if (PastRightEdge(written[i], kChoiceFontHeight)) {
+        } else if (PastRightEdge(written[i], Choices::kFontHeight)) {
             problems.push_back({true, option + " " + Quote(written[i]) +
                                           " is wider than the window: its end is cut off"});
         } else if (written[i].empty() && written.size() > 1) {
             problems.push_back({false, option + " is empty"});
         }
     }
-    std::vector<std::u16string> shown;
-    std::u16string rest = SplitAsShown(text, shown);
-    if (!rest.empty()) {
-        problems.push_back({true, "only four options are shown: " + Quote(rest) + " is left out"});
+    ChoiceLayout shown = LayoutChoice(text);
+    if (!shown.dropped.empty()) {
+        problems.push_back(
+            {true, "only four options are shown: " + Quote(shown.dropped) + " is left out"});
     }
     return problems;
 }
