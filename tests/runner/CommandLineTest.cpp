@@ -75,5 +75,15 @@ TEST(CommandLineTest, RejectsBadUse) {
     }
 }
 
+// A window runs on the real clock and input: options of the virtual run are refused there,
+// not ignored.
+TEST(CommandLineTest, VirtualRunOptionsNeedHeadless) {
+    std::string message;
+    EXPECT_FALSE(Parse({"game", "--run-ms", "100", "--shot", "5:a.png"}, &message));
+    EXPECT_EQ(message, "--run-ms works only with --headless");
+    EXPECT_TRUE(Parse({"--seed", "4", "game"}));
+    EXPECT_TRUE(Parse({"--shot", "5:a.png", "--help"}));
+}
+
 }  // namespace
 }  // namespace kelvane

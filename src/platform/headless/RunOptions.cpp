@@ -7,6 +7,7 @@ namespace kelvane {
 const char kUsage[] =
     "usage: kelvane [options] [GAME_DIR]\n"
     "  --headless            no window and no sound device; virtual clock\n"
+    "                        (every option below but --seed needs it)\n"
     "  --tick-ms N           virtual milliseconds per tick (default 3)\n"
     "  --clock-start N       clock value at the first tick (default 0)\n"
     "  --seed N              seed of the random generator\n"
@@ -39,8 +40,13 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
                                            CommandLineError& error) {
     RunOptions options;
     bool have_dir = false;
+    std::string headless_only;  // the first option that means nothing with a window
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (headless_only.empty() && arg != "--headless" && arg != "--seed" &&
+            arg != "--help" && arg != "--version" && arg.starts_with("--")) {
+            headless_only = arg;
+        }
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
                 error.message = arg + " needs a value";
@@ -98,6 +104,12 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
             error.message = "more than one game folder";
             return std::nullopt;
         }
+    }
+    // The window runs on the real clock and real input: say so rather than ignore them.
+    if (!options.headless && !options.show_help && !options.show_version &&
+        !headless_only.empty()) {
+        error.message = headless_only + " works only with --headless";
+        return std::nullopt;
     }
     return options;
 }
