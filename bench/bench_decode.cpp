@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     using namespace kelvane;
     static const std::vector<uint8_t> png =
         test::MakePng(800, 600, {PNG_COLOR_TYPE_RGB, 8}, 1, true).bytes;
-    static const std::vector<uint8_t> jpeg = test::MakeJpeg(800, 600, false, false, 90, 2).bytes;
+    static const std::vector<uint8_t> jpeg = test::MakeJpeg(800, 600, test::JpegColour::Rgb, false, 90, 2).bytes;
     benchmark::RegisterBenchmark("png_800x600", bench::Decode, kPicturePng, png)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("jpeg_800x600", bench::Decode, kPictureJpeg, jpeg)
