@@ -9,12 +9,13 @@ void Interpreter::TaskScript() {
     scanned_ = 0;
     layer_work_at_start_ = LayerWork();
     ran_out_ = false;
-    for (int64_t steps = 1; WorkDone(steps) <= kTickWorkBudget; ++steps) {
+    for (int64_t steps = 1;; ++steps) {
         Fetch();
         if (Execute()) return;
         if (WorkDone(steps + 1) > kTickWorkBudget) {
             ran_out_ = true;
             WarnRunaway(steps);
+            return;
         }
     }
 }
