@@ -1,0 +1,91 @@
+// Effects: a looping night ambience (wind and insects) and the school chime, rung once.
+#include <cmath>
+
+#include "synth.h"
+
+namespace demo_sound {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Soft wind in the trees with two kinds of insects, 10 s, mono. The wind is noise through a
+// band-pass whose centre and level drift with functions periodic over the loop; the noise
+// itself is made periodic by cross-fading its overrun into the start.
+Sound NightAmbience() {
+    constexpr double kLength = 10.0, kFade = 2.0;
+    const size_t n = static_cast<size_t>(kLength * kRate);
+    const size_t fade = static_cast<size_t>(kFade * kRate);
+    Rng rng(20240611);
+    std::vector<float> wind(n + fade);
+    double lp1 = 0, lp2 = 0, band = 0, low = 0;
+    for (size_t i = 0; i < wind.size(); ++i) {
+        const double t = static_cast<double>(i % n) / kRate;
+        const double u = 2 * kPi * t / kLength;
+        const double drift =
+            0.5 * std::sin(u + 0.3) + 0.3 * std::sin(3 * u + 1.1) + 0.2 * std::sin(5 * u + 2.0);
+        const double centre = 420 + 220 * drift;
+        const double level = 0.65 + 0.35 * (0.6 * std::sin(2 * u + 0.7) + 0.4 * std::sin(u + 2.4));
+        lp1 += 0.25 * (rng.Signed() - lp1);
+        lp2 += 0.25 * (lp1 - lp2);
+        // State-variable band-pass, Q about 1.
+        const double f = 2 * std::sin(kPi * centre / kRate);
+        low += f * band;
+        const double high = lp2 - low - 1.0 * band;
+        band += f * high;
+        wind[i] = static_cast<float>(band * level);
+    }
+    std::vector<float> out(n);
+    for (size_t i = 0; i < n; ++i) out[i] = wind[i];
+    for (size_t i = 0; i < fade; ++i) {
+        const double x = 0.5 * kPi * static_cast<double>(i) / fade;  // equal power
+        out[i] = static_cast<float>(wind[i] * std::sin(x) + wind[n + i] * std::cos(x));
+    }
+    Normalise(out, 0.22f);
+
+    // A bell cricket: a high ringing "riin", trilled; and a softer, lower cricket further off.
+    std::vector<float> insects(n);
+    auto chirp = [&](double start, double hz, double seconds, double trill, float gain) {
+        std::vector<float> c(static_cast<size_t>(seconds * kRate));
+        for (size_t i = 0; i < c.size(); ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            const double shape = std::sin(kPi * t / seconds);
+            const double am = 0.5 + 0.5 * std::sin(2 * kPi * trill * t);
+            c[i] = static_cast<float>(shape * shape * am * std::sin(2 * kPi * hz * t));
+        }
+        AddMono(insects, c, static_cast<int64_t>(start * kRate), gain, true);
+    };
+    for (int k = 0; k < 6; ++k) chirp(0.2 + 1.65 * k + 0.07 * (k % 3), 4150, 0.42, 38, 0.05f);
+    for (int k = 0; k < 9; ++k) chirp(0.9 + 1.1 * k, 3350, 0.18, 24, 0.025f);
+    for (size_t i = 0; i < n; ++i) out[i] += insects[i];
+    Sound s;
+    s.path = "Sound/S01.ogg";
+    s.left = std::move(out);
+    s.quality = -0.1f;
+    return s;
+}
+
+// The school chime, four notes twice, rung from a building across the road.
+Sound SchoolChime() {
+    constexpr double kStep = 0.85;
+    Stereo mix(static_cast<size_t>(11.0 * kRate));
+    Score score(mix, 60 / kStep, false);  // one beat per note
+    score.Melody(Instrument::kChime, 0, "A4/1 F4/1 G4/1 C4/2  C4/1 G4/1 A4/1 F4/1", 0, 0.8f, 0.0f,
+                 1.0f);
+    AddReverb(mix, 0.5f, 2.2f, false);
+    Sound s;
+    s.path = "Sound/S02.ogg";
+    s.left.resize(mix.size());
+    for (size_t i = 0; i < mix.size(); ++i) s.left[i] = 0.5f * (mix.left[i] + mix.right[i]);
+    FadeOut(s.left, 1.5);
+    Normalise(s.left, 0.55f);
+    s.quality = 0.0f;
+    return s;
+}
+
+}  // namespace
+
+std::vector<Sound> MakeEffects() {
+    return {NightAmbience(), SchoolChime()};
+}
+
+}  // namespace demo_sound
