@@ -3,6 +3,7 @@
 // The engine's only view of the outside world. The engine core calls these interfaces and
 // implements EventSink; a backend (Qt desktop or the headless runner) implements the rest.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -114,6 +115,32 @@ public:
     virtual std::optional<MenuModel> ContextMenuPopup() = 0;
     // An item of the menu just opened was chosen.
     virtual void ContextMenuCommand(const std::string& item) = 0;
+};
+
+// The one sound stream the engine plays: 44,100 Hz, 16-bit signed little-endian, stereo
+// (4 bytes a frame). Implemented by the engine's streaming buffer.
+class AudioStream {
+public:
+    virtual ~AudioStream() = default;
+    // Fills `out` with the next `bytes` bytes (whole frames) of the stream and moves on.
+    // Called by the output at its own pace, on its own thread.
+    virtual void Pull(uint8_t* out, size_t bytes) = 0;
+};
+
+// How an output pulls: on a device thread in real time, or on the main thread at the start
+// of each tick, following a virtual clock. The engine refills the stream on a thread of its
+// own for the first and at once, while pulling, for the second.
+enum class AudioPace { RealTime, VirtualClock };
+
+// The sound output device.
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    virtual AudioPace Pace() const = 0;
+    // Plays `stream` from now on; null stops playing. Once this returns no Pull of an earlier
+    // stream is running or will run. An output that cannot play pulls nothing: the engine
+    // then runs silent.
+    virtual void SetStream(AudioStream* stream) = 0;
 };
 
 class Platform {
