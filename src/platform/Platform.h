@@ -150,6 +150,7 @@ public:
     virtual InputDevice& Input() = 0;
     virtual Windows& GetWindows() = 0;
     virtual Dialogs& GetDialogs() = 0;
+    virtual AudioOutput& Audio() = 0;
 
     // Enables or disables the periodic tick (DXTimer1).
     virtual void SetTickEnabled(bool enabled) = 0;

@@ -12,6 +12,7 @@
 #include "graphics/TABitmap.h"
 #include "platform/Platform.h"
 #include "platform/headless/InputScript.h"
+#include "platform/headless/VirtualAudioOutput.h"
 
 namespace kelvane {
 
@@ -44,6 +45,7 @@ public:
     InputDevice& Input() override { return *this; }
     Windows& GetWindows() override { return *this; }
     Dialogs& GetDialogs() override { return *this; }
+    VirtualAudioOutput& Audio() override { return audio_; }
     void SetTickEnabled(bool enabled) override { tick_enabled_ = enabled; }
     void ProcessMessages(EventSink& sink) override;
     void RequestClose() override { close_requested_ = true; }
@@ -93,6 +95,7 @@ private:
     std::deque<bool> answers_;
     TABitmap main_surface_;
     TABitmap float_surface_;
+    VirtualAudioOutput audio_;
 };
 
 }  // namespace kelvane

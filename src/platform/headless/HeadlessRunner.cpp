@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "engine/StateDump.h"
@@ -83,13 +84,27 @@ int RunHeadless(const RunOptions& options) {
     settings.tick_ms = options.tick_ms;
     settings.clock_start = options.clock_start;
     settings.input = std::move(*input);
+    std::unique_ptr<WavWriter> wav;  // outlives the session that records into it
     HeadlessSession session(std::move(settings));
+
+    // The recording starts with the sound, before start-up.
+    if (options.audio_out) {
+        try {
+            wav = std::make_unique<WavWriter>(*options.audio_out);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "kelvane: %s\n", e.what());
+            return 1;
+        }
+        session.Platform().Audio().RecordTo(wav.get());
+    }
     if (!session.Start()) return 1;
 
     try {
         Captures captures(options);
         for (;;) {
             if (options.run_ms && session.NextTime() >= *options.run_ms) {
+                // The clock has advanced run_ms when the close path runs.
+                session.Platform().Audio().CatchUp(*options.run_ms);
                 session.GetEngine().Shutdown();
                 break;
             }
@@ -102,10 +117,8 @@ int RunHeadless(const RunOptions& options) {
                 break;
             }
         }
-        if (options.audio_out) {
-            uint32_t ms = options.run_ms.value_or(session.NextTime());
-            WriteSilentWav(*options.audio_out, ms);
-        }
+        session.Platform().Audio().RecordTo(nullptr);
+        if (wav) wav->Finish();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kelvane: %s\n", e.what());
         return 1;

@@ -13,6 +13,8 @@ bool HeadlessSession::Step() {
     last_time_ = NextTime();
     ++next_tick_;
     platform_.SetTime(last_time_);
+    // The sound plays up to the tick's clock before anything of the tick happens.
+    platform_.Audio().CatchUp(last_time_);
     if (platform_.TickEnabled()) {
         engine_.DXTimer1Timer();
     } else {

@@ -10,6 +10,7 @@
 #include "platform/qt/KeyState.h"
 #include "platform/qt/QtClock.h"
 #include "platform/qt/TickSource.h"
+#include "platform/sdl_audio/SdlAudioOutput.h"
 
 namespace kelvane::qt {
 
@@ -31,6 +32,8 @@ public:
     InputDevice& Input() override;
     Windows& GetWindows() override;
     Dialogs& GetDialogs() override;
+    // The SDL sound output; its device opens when the engine first sets a stream.
+    SdlAudioOutput& Audio() override { return audio_; }
 
     void SetTickEnabled(bool enabled) override { tick_.SetEnabled(enabled); }
     // Events delivered meanwhile go to `sink`, even before one is attached.
@@ -48,6 +51,7 @@ public:
     QueryDialog& Query() { return *query_; }
 
 private:
+    SdlAudioOutput audio_;
     EventSink* sink_ = nullptr;
     QtClock clock_;
     KeyState keys_;

@@ -1,0 +1,94 @@
+#include "platform/sdl_audio/SdlAudioOutput.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace kelvane {
+
+SdlAudioOutput::~SdlAudioOutput() {
+    Close();
+}
+
+void SdlAudioOutput::SetStream(AudioStream* stream) {
+    if (stream != nullptr && !tried_) {
+        tried_ = true;
+        if (!Open()) {
+            std::fprintf(stderr, "kelvane: no sound output (%s); the game runs silent\n",
+                         SDL_GetError());
+        }
+    }
+    if (device_ == 0) {
+        stream_ = stream;
+        return;
+    }
+    // Once the lock is held the callback is not running, and it sees the new stream next.
+    SDL_LockAudioDevice(device_);
+    stream_ = stream;
+    SDL_UnlockAudioDevice(device_);
+    SDL_PauseAudioDevice(device_, stream == nullptr ? 1 : 0);
+}
+
+bool SdlAudioOutput::Open() {
+    subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (subsystem_ && OpenDevice()) return true;
+    // No driver, or a driver without a device to open (no sound card, say): SDL's dummy
+    // driver takes the place of whatever started.
+    std::string reason = SDL_GetError();
+    if (subsystem_) SDL_AudioQuit();
+    if (SDL_AudioInit("dummy") == 0) {
+        driver_only_ = !subsystem_;
+        if (OpenDevice()) {
+            std::fprintf(stderr, "kelvane: no sound device (%s); playing to SDL's dummy driver\n",
+                         reason.c_str());
+            return true;
+        }
+    }
+    Close();
+    SDL_SetError("%s", reason.c_str());
+    return false;
+}
+
+bool SdlAudioOutput::OpenDevice() {
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16LSB;
+    want.channels = 2;
+    want.samples = 1024;  // 23 ms a callback
+    want.callback = [](void* self, Uint8* out, int bytes) { Callback(self, out, bytes); };
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // Any other format the hardware wants is converted by SDL.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) return false;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    driver_ = driver != nullptr ? driver : "";
+    return true;
+}
+
+void SdlAudioOutput::Close() {
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);  // waits for the device thread to end
+        device_ = 0;
+    }
+    if (subsystem_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else if (driver_only_) {
+        SDL_AudioQuit();
+    }
+    subsystem_ = driver_only_ = false;
+    driver_.clear();
+}
+
+void SdlAudioOutput::Callback(void* self, uint8_t* out, int bytes) {
+    auto* output = static_cast<SdlAudioOutput*>(self);
+    if (bytes <= 0) return;
+    if (output->stream_ != nullptr) {
+        output->stream_->Pull(out, static_cast<size_t>(bytes));
+    } else {
+        std::memset(out, 0, static_cast<size_t>(bytes));
+    }
+}
+
+}  // namespace kelvane
