@@ -9,6 +9,10 @@
 // at once on the pulling thread (VirtualClock), through RefillStateMachine. Serving one
 // calls OnUpdateBuffer(offset, bytes); the owner renders that many bytes and hands them to
 // WriteBlock.
+//
+// Start-up: construct with RefillFor(output.Pace()), SetOnUpdateBuffer, Play, then
+// output.SetStream(&buffer). Shut-down: Stop, output.SetStream(nullptr), then destroy the
+// buffer (which joins its thread) before whatever the refill uses.
 
 #include <condition_variable>
 #include <cstddef>
