@@ -42,16 +42,17 @@ public:
     // False for a missing file, and nothing changes. Otherwise as LoadFromStream, with the
     // path in the error.
     bool LoadFromFile(const std::filesystem::path& path);
-    // Replaces what the source held with the file in `bytes` (loop header optional), stopped
-    // at its start. Throws SoundFileError and leaves the source not opened when the bytes
-    // are not a playable Ogg Vorbis stream.
+    // Replaces what the source held with the file in `bytes`, stopped at its start. The loop
+    // table is the file's own (none without a header) and its repeat counters start at 0.
+    // Throws SoundFileError and leaves the source not opened when the bytes are not a
+    // playable Ogg Vorbis stream.
     void LoadFromStream(std::vector<uint8_t> bytes);
     // Closes the file: not opened, not playing.
     void Clear();
 
     // Plays from the current position, once or looping.
     void Start(bool loop);
-    // Stops, goes back to the start, resets the repeat counters and silences both halves.
+    // Stops, goes back to 0.001 s, resets the repeat counters and silences both halves.
     void StopRewind();
     // Moves to `seconds`, kept within 0.001 s and the stream's length; a move of less than
     // 0.001 s is not made.
