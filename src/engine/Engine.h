@@ -60,6 +60,7 @@ public:
     const Choices& GetChoices() const { return choices_; }
     const MessageWindow& GetMessageWindow() const { return message_window_; }
     SoundCommands& Sound() { return sound_; }
+    const SoundCommands& Sound() const { return sound_; }
 
 
     // ReadScript(n) of the scripts archive.
@@ -111,7 +112,7 @@ private:
     Choices choices_{*this};
     TitleMenu title_menu_{*this};
     PopupMenus popup_menus_{*this};
-    SoundCommands sound_{state_.sc};
+    SoundCommands sound_{state_.sc, state_.sys, folder_, platform_};
     bool started_ = false;
     bool closed_ = false;
 };

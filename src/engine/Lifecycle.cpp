@@ -46,6 +46,7 @@ bool Engine::FormCreate() {
         ClearReturnTbl();
         message_window_.Log().ClearMsgLog();
         ReadScript(1);
+        sound_.StartUp();
     } catch (const std::exception& e) {
         platform_.GetDialogs().ShowError(e.what());
         return false;
@@ -120,6 +121,7 @@ void Engine::FormClose() {
 }
 
 void Engine::FormDestroy() {
+    sound_.ShutDown();
     closed_ = true;
 }
 

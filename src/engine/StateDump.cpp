@@ -76,6 +76,11 @@ std::string DumpState(const Engine& engine, uint32_t time, uint64_t tick) {
     json.Key("MsgLines").BeginArray();
     for (const auto& line : page.lines) json.String(Utf16ToUtf8(line));
     json.EndArray();
+    json.Key("SlotStatus").BeginArray();
+    for (int slot = 0; slot < SoundCommands::kSlotCount; ++slot) {
+        json.Int(engine.Sound().SlotStatus(slot));
+    }
+    json.EndArray();
     json.Key("ItemMsgFloat").Bool(s.ItemMsgFloat);
     json.Key("FloatVisible").Bool(engine.GetPlatform().GetWindows().FloatShown());
     json.Key("PopupAttached");

@@ -28,8 +28,8 @@ void Engine::DXTimer1Timer() {
 }
 
 void Engine::DelayTimerTimer() {
-    // The voice slot reads "not playing" until the mixer exists.
-    state_.msg.AutoClock += 10;
+    // The auto-advance pause counts only time without a voice.
+    if (!sound_.VoicePlaying()) state_.msg.AutoClock += 10;
     if (state_.input.KeyGuard > 0) --state_.input.KeyGuard;
 }
 

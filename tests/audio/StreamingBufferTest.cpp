@@ -119,8 +119,9 @@ TEST(StreamingBufferTest, ServesEachBoundaryAsThePullReachesIt) {
         std::vector<uint8_t> played(kSize * 3);
         for (size_t at = 0; at < played.size(); at += chunk) {
             buffer.Pull(played.data() + at, std::min(chunk, played.size() - at));
-            if (at + chunk == kHalf)
+            if (at + chunk == kHalf) {
                 EXPECT_EQ(refill.Count(), 2u) << "the middle is served on arrival";
+            }
         }
         size_t wrong = 0;
         for (size_t i = 0; i < played.size(); ++i) wrong += played[i] != ExpectedByte(i);
