@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <filesystem>
 
 #include "TestSounds.h"
@@ -131,6 +133,51 @@ TEST(SoundCommandsTest, TheHeadlessOutputPlaysTheMusicFromTheNextHalfAtItsVolume
     ASSERT_EQ(v, 177);
     for (size_t i = 0; i < samples.size() - kHeard; ++i) {
         ASSERT_EQ(samples[kHeard + i], test::Scaled(decoded[i], v)) << "sample " << i;
+    }
+}
+
+// Music, an effect and a voice sum in the halves after their commands, each at its volume;
+// stopping the music stops everything from the next refilled half on.
+TEST(SoundCommandsTest, MusicEffectAndVoiceMixFromTheirHalvesOnAndStopTogether) {
+    ScriptGame game({{1, R"(
+        bgm 1 0                 ; 3 ms: mixed into the half refilled at 464 ms
+        wait 600
+        se 1 2 0                ; 606 ms: into the half refilled at 929 ms
+        msg "a" voice "v1"
+        bgm 0                   ; after the click at 1500 ms: silent from the refill at 1857 ms
+        wait 0
+        end
+    )"}});
+    std::vector<uint8_t> music = Tone(3, 440), effect = Tone(2, 660);
+    std::vector<int16_t> voice_pcm = test::Sine(66150, 1, 44100, 330, 9000);
+    std::vector<uint8_t> voice = test::EncodeOgg(voice_pcm, 1, 44100);
+    AddFile(game, "Sound/M01.ogg", music);
+    AddFile(game, "Sound/S02.ogg", effect);
+    AddFile(game, "VOICE/v1.ogg", voice);
+    test::TempDir out;
+    std::ofstream(out / "input.txt") << "1500 click 10 10\n";
+    auto result = test::RunPlayer({"--headless", "--run-ms", "2800", "--input",
+                                   (out / "input.txt").string(), "--audio-out",
+                                   (out / "a.wav").string(), game.Dir().string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::vector<uint8_t> wav = test::ReadFileBytes(out / "a.wav");
+    ASSERT_EQ(wav.size(), 44u + 123480u * 4);
+    std::vector<int16_t> got((wav.size() - 44) / 2);
+    std::memcpy(got.data(), wav.data() + 44, wav.size() - 44);
+
+    std::vector<int16_t> m = test::DecodeStereo(music), e = test::DecodeStereo(effect),
+                         v = test::DecodeStereo(voice);
+    constexpr size_t kHalf = 20480 * 2;  // samples of one half
+    auto at = [](const std::vector<int16_t>& d, size_t i) { return i < d.size() ? d[i] : 0; };
+    for (size_t i = 0; i < got.size(); ++i) {
+        int expected = 0;
+        if (i >= 2 * kHalf && i < 5 * kHalf) expected += test::Scaled(at(m, i - 2 * kHalf), 177);
+        if (i >= 3 * kHalf && i < 5 * kHalf) {
+            expected += test::Scaled(at(e, i - 3 * kHalf), test::kFullScale);
+            expected += test::Scaled(at(v, i - 3 * kHalf), test::kFullScale);
+        }
+        expected = std::clamp(expected, -32767, 32767);
+        ASSERT_EQ(got[i], expected) << "sample " << i << ", half " << i / kHalf;
     }
 }
 
