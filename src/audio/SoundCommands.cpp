@@ -51,7 +51,8 @@ bool SoundCommands::Load(TOggData& source, int slot, const std::string& relative
                          int32_t percent) {
     auto path = folder_.Resolve(relative);
     std::error_code ec;
-    if (!path || !std::filesystem::is_regular_file(*path, ec)) return false;
+    // Anything of that name counts as there: a folder is reported like a damaged file.
+    if (!path || !std::filesystem::exists(*path, ec)) return false;
     source.SetVolume(static_cast<float>(percent) / 100.0f);
     try {
         if (!source.LoadFromFile(*path)) return false;

@@ -81,8 +81,9 @@ TEST(SoundCommandsTest, CommandsPlayTheirFilesAndRecordWhatASaveRestores) {
 }
 
 TEST(SoundCommandsTest, AnUndecodableFileIsReportedOnceAndTheGameGoesOn) {
-    ScriptGame game({{1, "bgm 2 1\nwait 0\nbgm 2 1\nsc[1] = 1\nwait 0\nend\n"}});
+    ScriptGame game({{1, "bgm 2 1\nwait 0\nbgm 2 1\nse 1 3\nsc[1] = 1\nwait 0\nend\n"}});
     AddFile(game, "Sound/M02.ogg", {'n', 'o', 't', ' ', 'o', 'g', 'g'});
+    std::filesystem::create_directories(game.Dir() / "Sound" / "S03.ogg");
     game.Start();
     testing::internal::CaptureStderr();
     game.Tick();
@@ -92,9 +93,11 @@ TEST(SoundCommandsTest, AnUndecodableFileIsReportedOnceAndTheGameGoesOn) {
     EXPECT_EQ(game.State().sc.ScVar(1), 1);
     EXPECT_EQ(Slots(game)[1], 0);
     EXPECT_TRUE(game.Session().Platform().ErrorReported());
-    size_t first = err.find("M02.ogg");
-    ASSERT_NE(first, std::string::npos) << err;
-    EXPECT_EQ(err.find("M02.ogg", first + 1), std::string::npos) << err;
+    for (const char* name : {"M02.ogg", "S03.ogg"}) {
+        size_t first = err.find(name);
+        ASSERT_NE(first, std::string::npos) << err;
+        EXPECT_EQ(err.find(name, first + 1), std::string::npos) << err;
+    }
 }
 
 // The auto-advance pause counts only time without a voice.
