@@ -160,9 +160,9 @@ TEST(SoundFuzz, AFileCutShortPlaysWhatThePlainDecoderGetsFromIt) {
             for (bool header : {false, true}) {
                 SCOPED_TRACE(std::string(base.name) + " cut at " + std::to_string(fraction) +
                              (header ? " behind a loop header" : ""));
-                std::vector<uint8_t> cut(base.ogg.begin(),
-                                         base.ogg.begin() + static_cast<long>(
-                                                                base.ogg.size() * fraction));
+                std::vector<uint8_t> cut(
+                    base.ogg.begin(),
+                    base.ogg.begin() + static_cast<long>(base.ogg.size() * fraction));
                 std::vector<uint8_t> file = header ? WithLoopHeader(cut, TLoopTable{}) : cut;
                 std::vector<int16_t> expected;
                 bool opens = true;
@@ -198,22 +198,14 @@ TEST(SoundFuzz, LoopPointsWithBadTimesOrCountsNeitherFireNorMove) {
         const char* name;
         TLoopPoint point;
     } cases[] = {
-        {"trigger NaN", {0.05f, kNaN, -1}},
-        {"trigger +inf", {0.05f, kInf, -1}},
-        {"trigger -inf", {0.05f, -kInf, -1}},
-        {"trigger negative", {0.05f, -0.5f, -1}},
-        {"trigger huge", {0.05f, kMax, -1}},
-        {"trigger past the end", {0.05f, 30.0f, -1}},
-        {"jump NaN", {kNaN, 0.2f, -1}},
-        {"jump +inf", {kInf, 0.2f, -1}},
-        {"jump -inf", {-kInf, 0.2f, -1}},
-        {"jump negative", {-0.1f, 0.2f, -1}},
-        {"jump huge", {kMax, 0.2f, -1}},
-        {"jump past the end", {30.0f, 0.2f, -1}},
-        {"both NaN", {kNaN, kNaN, INT32_MAX}},
-        {"count 0", {0.05f, 0.2f, 0}},
-        {"count -2", {0.05f, 0.2f, -2}},
-        {"count INT32_MIN", {0.05f, 0.2f, INT32_MIN}},
+        {"trigger NaN", {0.05f, kNaN, -1}},    {"trigger +inf", {0.05f, kInf, -1}},
+        {"trigger -inf", {0.05f, -kInf, -1}},  {"trigger negative", {0.05f, -0.5f, -1}},
+        {"trigger huge", {0.05f, kMax, -1}},   {"trigger past the end", {0.05f, 30.0f, -1}},
+        {"jump NaN", {kNaN, 0.2f, -1}},        {"jump +inf", {kInf, 0.2f, -1}},
+        {"jump -inf", {-kInf, 0.2f, -1}},      {"jump negative", {-0.1f, 0.2f, -1}},
+        {"jump huge", {kMax, 0.2f, -1}},       {"jump past the end", {30.0f, 0.2f, -1}},
+        {"both NaN", {kNaN, kNaN, INT32_MAX}}, {"count 0", {0.05f, 0.2f, 0}},
+        {"count -2", {0.05f, 0.2f, -2}},       {"count INT32_MIN", {0.05f, 0.2f, INT32_MIN}},
     };
     std::vector<int16_t> plain = AtFullScale(DecodeStereo(StereoFile()));
     for (const Case& c : cases) {
@@ -271,13 +263,15 @@ public:
                 break;
             case 4:  // the loop table replaced by junk
                 if (has_header) {
-                    for (size_t i = 8; i < kLoopHeaderSize; ++i) file[i] = static_cast<uint8_t>(rng_());
+                    for (size_t i = 8; i < kLoopHeaderSize; ++i)
+                        file[i] = static_cast<uint8_t>(rng_());
                 }
                 break;
             case 5: {  // a range taken out
                 size_t from = Below(file.size());
                 size_t to = from + Below(std::min<size_t>(file.size() - from, 4000) + 1);
-                file.erase(file.begin() + static_cast<long>(from), file.begin() + static_cast<long>(to));
+                file.erase(file.begin() + static_cast<long>(from),
+                           file.begin() + static_cast<long>(to));
                 break;
             }
             case 6: {  // a range repeated
@@ -326,9 +320,20 @@ private:
     }
 
     void SetOddField(std::vector<uint8_t>& file) {
-        static constexpr float kTimes[] = {kNaN, -kNaN, kInf, -kInf, -1.0f, -0.0f, kMax, -kMax,
-                                           1e30f, 3600.0f, std::numeric_limits<float>::denorm_min(),
-                                           0.0f, 0.1f, 0.2999f};
+        static constexpr float kTimes[] = {kNaN,
+                                           -kNaN,
+                                           kInf,
+                                           -kInf,
+                                           -1.0f,
+                                           -0.0f,
+                                           kMax,
+                                           -kMax,
+                                           1e30f,
+                                           3600.0f,
+                                           std::numeric_limits<float>::denorm_min(),
+                                           0.0f,
+                                           0.1f,
+                                           0.2999f};
         static constexpr int32_t kCounts[] = {0, -1, -2, 1, 3, INT32_MIN, INT32_MAX};
         size_t at = 8 + Below(kLoopPointCount) * 12 + Below(3) * 4;
         uint32_t value;
