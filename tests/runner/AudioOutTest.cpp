@@ -10,6 +10,7 @@
 #include "engine/LittleEndian.h"
 #include "platform/headless/VirtualAudioOutput.h"
 #include "platform/headless/WavWriter.h"
+#include "support/DemoGameTest.h"
 #include "support/RunPlayer.h"
 #include "support/TestGame.h"
 
@@ -116,19 +117,7 @@ TEST(VirtualAudioOutputTest, ASoundIsHeardFromTheHalfAfterTheNextRefill) {
     }
 }
 
-class AudioOutRunTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        for (const char* name : {"GRP.IFP", "SCR.IFP"}) {
-            std::filesystem::copy_file(std::filesystem::path(KELVANE_DEMO_GAME) / name,
-                                       game_ / name);
-        }
-    }
-    std::string Game() const { return game_.Path().string(); }
-
-    TempDir game_;
-    TempDir out_;
-};
+class AudioOutRunTest : public test::DemoGameTest {};
 
 TEST_F(AudioOutRunTest, TheRecordingCoversTheRunAndIsTheSameRunToRun) {
     std::vector<uint8_t> frames[2];

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/SysBlock.h"
+#include "support/DemoGameTest.h"
 #include "support/RunPlayer.h"
 #include "support/TestGame.h"
 
@@ -23,19 +24,7 @@ std::string ReadText(const std::filesystem::path& path) {
     return text.str();
 }
 
-class HeadlessRunTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        for (const char* name : {"GRP.IFP", "SCR.IFP"}) {
-            std::filesystem::copy_file(std::filesystem::path(KELVANE_DEMO_GAME) / name,
-                                       game_ / name);
-        }
-    }
-    std::string Game() const { return game_.Path().string(); }
-
-    TempDir game_;
-    TempDir out_;
-};
+class HeadlessRunTest : public test::DemoGameTest {};
 
 TEST_F(HeadlessRunTest, AFirstRunOfTheDemoCreatesTheFilesAndStartsTheTitleScript) {
     auto result = RunPlayer({"--headless", "--run-ms", "1000", "--state",
