@@ -22,6 +22,7 @@ void Engine::RegisterTasks() {
     tasks_.Register(kTaskWaitSelect, [this] { choices_.WaitSelect(); });
     tasks_.Register(kTaskDispTitleMenu, [this] { title_menu_.DispTitleMenu(); });
     tasks_.Register(kTaskWaitTitleMenu, [this] { title_menu_.WaitTitleMenu(); });
+    tasks_.Register(kTaskRestoreGame, [this] { save_load_.RestoreGame(); });
 }
 
 void Engine::ReadScript(int n) {

@@ -21,6 +21,8 @@
 #include "message/MessageWindow.h"
 #include "platform/Platform.h"
 #include "save/SaveFiles.h"
+#include "save/SaveLoad.h"
+#include "save/SlotMenus.h"
 #include "script/Interpreter.h"
 #include "ui/PopupMenus.h"
 #include "ui/TitleMenu.h"
@@ -61,7 +63,11 @@ public:
     const MessageWindow& GetMessageWindow() const { return message_window_; }
     SoundCommands& Sound() { return sound_; }
     const SoundCommands& Sound() const { return sound_; }
-
+    const SaveFiles& Saves() const { return saves_; }
+    SlotMenus& GetSlotMenus() { return slot_menus_; }
+    const SlotMenus& GetSlotMenus() const { return slot_menus_; }
+    SaveLoad& GetSaveLoad() { return save_load_; }
+    const PopupMenus& GetPopupMenus() const { return popup_menus_; }
 
     // ReadScript(n) of the scripts archive.
     void ReadScript(int n);
@@ -113,6 +119,8 @@ private:
     TitleMenu title_menu_{*this};
     PopupMenus popup_menus_{*this};
     SoundCommands sound_{state_.sc, state_.sys, folder_, platform_};
+    SlotMenus slot_menus_{saves_, state_.sc};
+    SaveLoad save_load_{*this};
     bool started_ = false;
     bool closed_ = false;
 };

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "engine/ScBlock.h"
 #include "engine/SysBlock.h"
@@ -110,6 +112,10 @@ struct EngineState {
     int32_t SceneTblPos = 0;
     int32_t ReplayReturnStep = 0;
     bool DebugWindowVisible = false;
+    // The answer of the last dialog: "セーブ" in the comment dialog.
+    bool DialogOk = false;
+    // The comment the last save-comment dialog opened with.
+    std::optional<std::u16string> CommentShown;
 };
 
 }  // namespace kelvane

@@ -17,6 +17,38 @@ void NonZeroTable(JsonWriter& json, const char* key, int first, int last, Get ge
     json.EndObject();
 }
 
+// Menu items in order, separators left out; a submenu lists its items under "items".
+void MenuItems(JsonWriter& json, const MenuModel& menu) {
+    json.BeginArray();
+    for (const MenuItem& item : menu) {
+        if (item.name.empty()) continue;
+        json.BeginObject();
+        json.Key("name").String(item.name);
+        json.Key("caption").String(item.caption);
+        json.Key("enabled").Bool(item.enabled);
+        json.Key("checked").Bool(item.checked);
+        if (!item.children.empty()) {
+            json.Key("items");
+            MenuItems(json, item.children);
+        }
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
+// The slot lists as {"caption", "enabled", "checked"} objects.
+void SlotMenuList(JsonWriter& json, const MenuModel& menu) {
+    json.BeginArray();
+    for (const MenuItem& item : menu) {
+        json.BeginObject();
+        json.Key("caption").String(item.caption);
+        json.Key("enabled").Bool(item.enabled);
+        json.Key("checked").Bool(item.checked);
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
 }  // namespace
 
 std::string DumpState(const Engine& engine, uint32_t time, uint64_t tick) {
@@ -121,6 +153,26 @@ std::string DumpState(const Engine& engine, uint32_t time, uint64_t tick) {
     json.EndArray();
     json.Key("SceneTblPos").Int(s.SceneTblPos);
     json.Key("ReplayReturnStep").Int(s.ReplayReturnStep);
+
+    json.Key("SlotMenus").BeginObject();
+    for (const auto& [prefix, menu] : engine.GetSlotMenus().Filled()) {
+        json.Key(prefix);
+        SlotMenuList(json, menu);
+    }
+    json.EndObject();
+    json.Key("ContextMenu");
+    if (const auto& menu = engine.GetPopupMenus().LastOpened()) {
+        MenuItems(json, *menu);
+    } else {
+        json.Null();
+    }
+    json.Key("DialogOk").Bool(s.DialogOk);
+    json.Key("CommentShown");
+    if (s.CommentShown) {
+        json.String(Utf16ToUtf8(*s.CommentShown));
+    } else {
+        json.Null();
+    }
     json.EndObject();
     return json.Text() + "\n";
 }

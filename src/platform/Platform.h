@@ -58,6 +58,16 @@ public:
     virtual void SetCursorVisible(bool visible) = 0;
 };
 
+// A context menu as the engine describes it; the backend shows it.
+struct MenuItem {
+    std::string name;     // the program's name, e.g. "ItemMsgSkip"; empty for a separator
+    std::string caption;  // UTF-8
+    bool enabled = true;
+    bool checked = false;
+    std::vector<MenuItem> children{};  // the items of a submenu; empty for a plain item
+};
+using MenuModel = std::vector<MenuItem>;
+
 // The two game windows and their surfaces.
 class Windows {
 public:
@@ -69,6 +79,9 @@ public:
     // Shows or hides the floating message window (hidden at start-up).
     virtual void ShowFloat(bool visible) = 0;
     virtual bool FloatShown() = 0;
+    // Opens `menu` as the main window's pop-up menu at `screen` and waits until it closes;
+    // returns the name of the chosen item, or nothing when it closed without a choice.
+    virtual std::optional<std::string> PopupMenuAt(const MenuModel& menu, Point screen) = 0;
 };
 
 // Modal dialogs and message boxes. While one is open the engine's tick does not run.
@@ -82,16 +95,10 @@ public:
     // A warning message box: something was wrong and the engine carries on (a damaged
     // system file replaced by defaults, say).
     virtual void ShowWarning(const std::string& message) = 0;
+    // The save-comment dialog (TCommentForm), opened with `comment` in its edit box: the
+    // edited text for "セーブ", nothing for "キャンセル" or the title-bar button.
+    virtual std::optional<std::u16string> InputComment(const std::u16string& comment) = 0;
 };
-
-// A context menu as the engine describes it; the backend shows it.
-struct MenuItem {
-    std::string name;     // the program's name, e.g. "ItemMsgSkip"; empty for a separator
-    std::string caption;  // UTF-8
-    bool enabled = true;
-    bool checked = false;
-};
-using MenuModel = std::vector<MenuItem>;
 
 // What the window system delivers to the engine. Mouse, timer and menu events arrive while
 // the engine processes pending messages (step 4 of its tick) or between ticks.

@@ -4,7 +4,29 @@
 
 namespace kelvane {
 
-MenuModel PopupMenus::Model() const {
+namespace {
+
+// The slot of "ItemSave12" for prefix "ItemSave"; 0 when `item` is no such item.
+int SlotOf(const std::string& item, const std::string& prefix) {
+    if (!item.starts_with(prefix) || item.size() == prefix.size()) return 0;
+    int n = 0;
+    for (size_t i = prefix.size(); i < item.size(); ++i) {
+        if (item[i] < '0' || item[i] > '9' || n > SaveFiles::kSlotCount) return 0;
+        n = n * 10 + (item[i] - '0');
+    }
+    return n <= SaveFiles::kSlotCount ? n : 0;
+}
+
+}  // namespace
+
+MenuItem PopupMenus::SlotSubmenu(const char* name, const char* caption, SlotMenus::Kind kind) {
+    MenuItem item{name, caption};
+    item.enabled = engine_.State().PlayMode;
+    if (item.enabled) item.children = engine_.GetSlotMenus().Fill(kind);
+    return item;
+}
+
+MenuModel PopupMenus::Model() {
     const EngineState& state = engine_.State();
     return {
         {"ItemMsgSkip", "ﾒｯｾｰｼﾞｽｷｯﾌﾟ"},
@@ -12,6 +34,9 @@ MenuModel PopupMenus::Model() const {
         {"ItemMsgAuto", "ﾒｯｾｰｼﾞの自動進行", true, auto_checked_},
         {"", "-"},
         {"ItemMsgClear", state.msg.MsgShown ? "ﾒｯｾｰｼﾞｳｨﾝﾄﾞｳの一時消去" : "ﾒｯｾｰｼﾞｳｨﾝﾄﾞｳの表示"},
+        {"", "-"},
+        SlotSubmenu("ItemSave", "セーブ", SlotMenus::Kind::Save),
+        SlotSubmenu("ItemLoad", "ロード", SlotMenus::Kind::Load),
         {"", "-"},
         {"ItemClose", "ゲーム終了"},
     };
@@ -22,7 +47,8 @@ std::optional<MenuModel> PopupMenus::Popup() {
     if (state.PopupAttached != PopupMenu::PopupMenu1) return std::nullopt;
     state.msg.AutoMode = false;
     auto_checked_ = false;
-    return Model();
+    last_opened_ = Model();
+    return last_opened_;
 }
 
 void PopupMenus::Command(const std::string& item) {
@@ -34,6 +60,14 @@ void PopupMenus::Command(const std::string& item) {
     }
     if (item == "ItemMsgClear") {
         ItemMsgClearClick();
+        return;
+    }
+    if (int n = SlotOf(item, "ItemSave"); n != 0) {
+        engine_.GetSaveLoad().ItemSave1Click(n);
+        return;
+    }
+    if (int n = SlotOf(item, "ItemLoad"); n != 0) {
+        engine_.GetSaveLoad().ItemLoad1Click(n);
         return;
     }
     // The skip and auto commands do nothing while the log is browsed.

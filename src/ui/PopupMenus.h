@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "save/SlotMenus.h"
 
 namespace kelvane {
 
@@ -22,13 +23,18 @@ public:
     void Command(const std::string& item);
 
     bool ItemMsgAutoChecked() const { return auto_checked_; }
+    // The items as the menu last opened; nothing before.
+    const std::optional<MenuModel>& LastOpened() const { return last_opened_; }
 
 private:
-    MenuModel Model() const;
+    MenuModel Model();
+    // A slot submenu ("セーブ" or "ロード"), filled when it can be used.
+    MenuItem SlotSubmenu(const char* name, const char* caption, SlotMenus::Kind kind);
     void ItemMsgClearClick();
 
     Engine& engine_;
     bool auto_checked_ = false;
+    std::optional<MenuModel> last_opened_;
 };
 
 }  // namespace kelvane

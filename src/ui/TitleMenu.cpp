@@ -41,6 +41,9 @@ void TitleMenu::WaitTitleMenu() {
         case 1:
             StartNewGame();
             break;
+        case 2:
+            OpenLoadList();
+            break;
         case 3:
             engine_.GetPlatform().RequestClose();
             break;
@@ -48,7 +51,23 @@ void TitleMenu::WaitTitleMenu() {
             state.TaskCode = kTaskDispAlbumMenu;
             break;
         default:
-            break;  // the load list comes with the save slots
+            break;
+    }
+}
+
+void TitleMenu::OpenLoadList() {
+    EngineState& state = engine_.State();
+    Windows& windows = engine_.GetPlatform().GetWindows();
+    state.PopupAttached = PopupMenu::PopupMenu2;
+    MenuModel list = engine_.GetSlotMenus().Fill(SlotMenus::Kind::LoadTitle);
+    std::optional<std::string> chosen =
+        windows.PopupMenuAt(list, windows.ClientToScreen(WindowId::Main, {320, 120}));
+    state.PopupAttached = PopupMenu::None;
+    if (!chosen) return;
+    for (int n = 1; n <= SaveFiles::kSlotCount; ++n) {
+        if (*chosen == list[n - 1].name && list[n - 1].enabled) {
+            engine_.GetSaveLoad().ItemLoad1Click(n);
+        }
     }
 }
 

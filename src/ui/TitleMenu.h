@@ -29,6 +29,8 @@ public:
 
 private:
     void StartNewGame();
+    // PopupMenu2: the list of slots to load, opened at client point (320, 120).
+    void OpenLoadList();
 
     Engine& engine_;
 };

@@ -73,12 +73,16 @@ void HeadlessPlatform::Deliver(const InputEvent& e, EventSink& sink) {
             focus_ = e.focus;
             break;
         case T::Menu:
-            ChooseMenuItem(e, sink);
+            if (e.text.starts_with("ItemLoadT")) {
+                Queue(e);
+            } else {
+                ChooseMenuItem(e, sink);
+            }
             break;
         case T::Answer:
-            answers_.push_back(e.yes);
-            break;
         case T::Comment:
+            Queue(e);
+            break;
         case T::Options:
             std::fprintf(stderr, "kelvane: line %d: no dialog takes this yet\n", e.line);
             break;
@@ -88,6 +92,42 @@ void HeadlessPlatform::Deliver(const InputEvent& e, EventSink& sink) {
     }
 }
 
+namespace {
+
+// The item named `name` in `menu` or its submenus; null when there is none. `enabled`
+// becomes false when the item or a submenu holding it is disabled.
+const MenuItem* FindItem(const MenuModel& menu, const std::string& name, bool& enabled) {
+    for (const MenuItem& item : menu) {
+        if (item.name == name) {
+            enabled = item.enabled;
+            return &item;
+        }
+        if (const MenuItem* found = FindItem(item.children, name, enabled)) {
+            enabled = enabled && item.enabled;
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// Whether item `e.text` of `menu` can be chosen; logs why not.
+bool Choosable(const MenuModel& menu, const InputEvent& e) {
+    bool enabled = false;
+    const char* why = nullptr;
+    if (FindItem(menu, e.text, enabled) == nullptr) {
+        why = "no such item";
+    } else if (!enabled) {
+        why = "the item is disabled";
+    }
+    if (why != nullptr) {
+        std::fprintf(stderr, "kelvane: line %d: menu %s ignored: %s\n", e.line, e.text.c_str(),
+                     why);
+    }
+    return why == nullptr;
+}
+
+}  // namespace
+
 void HeadlessPlatform::ChooseMenuItem(const InputEvent& e, EventSink& sink) {
     std::optional<MenuModel> menu = sink.ContextMenuPopup();
     if (!menu) {
@@ -95,27 +135,47 @@ void HeadlessPlatform::ChooseMenuItem(const InputEvent& e, EventSink& sink) {
                      e.text.c_str());
         return;
     }
-    for (const MenuItem& item : *menu) {
-        if (item.name != e.text) continue;
-        if (item.enabled) {
-            sink.ContextMenuCommand(item.name);
-        } else {
-            std::fprintf(stderr, "kelvane: line %d: menu %s ignored: the item is disabled\n",
-                         e.line, e.text.c_str());
-        }
-        return;
+    if (Choosable(*menu, e)) sink.ContextMenuCommand(e.text);
+}
+
+std::optional<std::string> HeadlessPlatform::PopupMenuAt(const MenuModel& menu, Point) {
+    if (load_choices_.empty()) CollectDueAnswers();
+    if (load_choices_.empty()) return std::nullopt;
+    InputEvent e = load_choices_.front();
+    load_choices_.pop_front();
+    if (!Choosable(menu, e)) return std::nullopt;
+    return e.text;
+}
+
+void HeadlessPlatform::Queue(const InputEvent& e) {
+    if (e.type == InputEvent::Type::Answer) {
+        answers_.push_back(e.yes);
+    } else if (e.type == InputEvent::Type::Comment) {
+        comments_.push_back(e);
+    } else {
+        load_choices_.push_back(e);
     }
-    std::fprintf(stderr, "kelvane: line %d: menu %s ignored: no such item\n", e.line,
-                 e.text.c_str());
 }
 
 void HeadlessPlatform::CollectDueAnswers() {
     for (size_t i = next_event_; i < events_.size() && events_[i].ms <= now_ms_; ++i) {
-        if (!consumed_[i] && events_[i].type == InputEvent::Type::Answer) {
+        const InputEvent& e = events_[i];
+        bool queued = e.type == InputEvent::Type::Answer || e.type == InputEvent::Type::Comment ||
+                      (e.type == InputEvent::Type::Menu && e.text.starts_with("ItemLoadT"));
+        if (!consumed_[i] && queued) {
             consumed_[i] = true;
-            answers_.push_back(events_[i].yes);
+            Queue(e);
         }
     }
+}
+
+std::optional<std::u16string> HeadlessPlatform::InputComment(const std::u16string&) {
+    if (comments_.empty()) CollectDueAnswers();
+    if (comments_.empty()) return std::nullopt;
+    InputEvent e = comments_.front();
+    comments_.pop_front();
+    if (e.cancel) return std::nullopt;
+    return Utf8ToUtf16(e.text).value_or(u"");
 }
 
 bool HeadlessPlatform::AskYesNo(const std::u16string&) {

@@ -66,17 +66,23 @@ private:
     void Present(WindowId window, PixelView source, Rect from, Point to) override;
     void ShowFloat(bool visible) override { float_visible_ = visible; }
     bool FloatShown() override { return float_visible_; }
+    // Chooses what the oldest waiting `menu ItemLoadT…` line names.
+    std::optional<std::string> PopupMenuAt(const MenuModel& menu, Point screen) override;
     // Dialogs.
     bool AskYesNo(const std::u16string& question) override;
     void ShowError(const std::string& message) override;
     void ShowWarning(const std::string& message) override;
+    // Types the oldest waiting `comment` line's text; cancels when none waits.
+    std::optional<std::u16string> InputComment(const std::u16string& comment) override;
 
     void Deliver(const InputEvent& event, EventSink& sink);
     // Opens the attached context menu and chooses the event's item.
     void ChooseMenuItem(const InputEvent& event, EventSink& sink);
-    // Moves every due answer event not yet delivered into the answer queue, so that an
-    // answer written at the same time as the question it answers is found.
+    // Moves every due answer, comment and load-list event not yet delivered into its
+    // queue, so that an answer written at the same time as the dialog it answers is found.
     void CollectDueAnswers();
+    // Queues an event that answers a dialog or the title's load list.
+    void Queue(const InputEvent& event);
 
     uint32_t clock_start_;
     uint32_t now_ms_ = 0;
@@ -93,6 +99,8 @@ private:
     Point cursor_ = kMainOrigin;
     InputEvent::FocusTarget focus_ = InputEvent::FocusTarget::Main;
     std::deque<bool> answers_;
+    std::deque<InputEvent> comments_;
+    std::deque<InputEvent> load_choices_;
     TABitmap main_surface_;
     TABitmap float_surface_;
     VirtualAudioOutput audio_;

@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 #include <utility>
 
+#include "platform/qt/MenuBuilder.h"
 #include "platform/qt/SurfaceBlit.h"
 
 namespace kelvane::qt {
@@ -62,19 +63,9 @@ void GameWindow::contextMenuEvent(QContextMenuEvent* event) {
     std::optional<MenuModel> model = sink_->ContextMenuPopup();
     if (!model) return;
     QMenu menu(this);
-    for (const MenuItem& item : *model) {
-        if (item.name.empty()) {
-            menu.addSeparator();
-            continue;
-        }
-        QAction* action = menu.addAction(QString::fromStdString(item.caption));
-        action->setData(QString::fromStdString(item.name));
-        action->setEnabled(item.enabled);
-        action->setCheckable(item.checked);
-        action->setChecked(item.checked);
-    }
+    FillMenu(menu, *model);
     QAction* chosen = menu.exec(event->globalPos());
-    if (chosen != nullptr) sink_->ContextMenuCommand(chosen->data().toString().toStdString());
+    if (chosen != nullptr) sink_->ContextMenuCommand(ItemName(*chosen));
 }
 
 void GameWindow::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "platform/qt/CommentDialog.h"
 #include "platform/qt/QueryDialog.h"
 
 namespace kelvane::qt {
@@ -16,10 +17,18 @@ void ShowBox(QMessageBox::Icon icon, const std::string& message, QWidget* parent
 
 }  // namespace
 
-QtDialogs::QtDialogs(QueryDialog& query, QWidget& main) : query_(query), main_(main) {}
+QtDialogs::QtDialogs(QueryDialog& query, QWidget& main)
+    : query_(query), main_(main), comment_(new CommentDialog(&main)) {}
 
 bool QtDialogs::AskYesNo(const std::u16string& question) {
     return query_.Ask(QString::fromStdU16String(question));
+}
+
+std::optional<std::u16string> QtDialogs::InputComment(const std::u16string& comment) {
+    std::optional<QString> text =
+        comment_->Ask(QString::fromStdU16String(comment), main_.mapToGlobal(QPoint(166, 204)));
+    if (!text) return std::nullopt;
+    return text->toStdU16String();
 }
 
 void QtDialogs::ShowError(const std::string& message) {

@@ -8,6 +8,7 @@ class QWidget;
 
 namespace kelvane::qt {
 
+class CommentDialog;
 class QueryDialog;
 
 class QtDialogs final : public Dialogs {
@@ -18,6 +19,8 @@ public:
     bool AskYesNo(const std::u16string& question) override;
     void ShowError(const std::string& message) override;
     void ShowWarning(const std::string& message) override;
+    // TCommentForm at the main window's client point (166, 204).
+    std::optional<std::u16string> InputComment(const std::u16string& comment) override;
 
     // Whether ShowError has been called (warnings do not count).
     bool ErrorShown() const { return error_shown_; }
@@ -27,6 +30,7 @@ private:
 
     QueryDialog& query_;
     QWidget& main_;
+    CommentDialog* comment_;  // owned by main_
     bool error_shown_ = false;
 };
 

@@ -1,6 +1,9 @@
 #include "platform/qt/QtWindows.h"
 
+#include <QMenu>
+
 #include "platform/qt/GameWindow.h"
+#include "platform/qt/MenuBuilder.h"
 
 namespace kelvane::qt {
 
@@ -26,6 +29,14 @@ void QtWindows::ShowFloat(bool visible) {
 
 bool QtWindows::FloatShown() {
     return float_.isVisible();
+}
+
+std::optional<std::string> QtWindows::PopupMenuAt(const MenuModel& model, Point screen) {
+    QMenu menu(&main_);
+    FillMenu(menu, model);
+    QAction* chosen = menu.exec(QPoint(screen.x, screen.y));
+    if (chosen == nullptr) return std::nullopt;
+    return ItemName(*chosen);
 }
 
 GameWindow& QtWindows::Get(WindowId window) {

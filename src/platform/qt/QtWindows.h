@@ -17,6 +17,7 @@ public:
     void Present(WindowId window, PixelView source, Rect from, Point to) override;
     void ShowFloat(bool visible) override;
     bool FloatShown() override;
+    std::optional<std::string> PopupMenuAt(const MenuModel& menu, Point screen) override;
 
 private:
     GameWindow& Get(WindowId window);
