@@ -34,6 +34,12 @@ void Engine::ClearReturnTbl() {
     state_.sc.SetReturnDepth(1);
 }
 
+bool Engine::AskYesNo(const std::u16string& question) {
+    state_.LastQuestion = question;
+    state_.DialogOk = platform_.GetDialogs().AskYesNo(question);
+    return state_.DialogOk;
+}
+
 void Engine::SetCurPos(int32_t x, int32_t y) {
     Point screen = platform_.GetWindows().ClientToScreen(WindowId::Main, {x, y});
     state_.input.CursorMain = screen;

@@ -73,6 +73,8 @@ public:
     void ReadScript(int n);
     // Sets the 16 return entries to (0, 0) and ReturnDepth to 1.
     void ClearReturnTbl();
+    // Asks a yes/no question through the dialog; records it and the answer (DialogOk).
+    bool AskYesNo(const std::u16string& question);
 
     // Moves the pointer to client point (x, y) of the main window (SetCurPos) or of the
     // floating message window (SetCurPosM). CursorMain or CursorMsg takes the screen point

@@ -112,8 +112,10 @@ struct EngineState {
     int32_t SceneTblPos = 0;
     int32_t ReplayReturnStep = 0;
     bool DebugWindowVisible = false;
-    // The answer of the last dialog: "セーブ" in the comment dialog.
+    // The answer of the last dialog: "OK" of a yes/no question, "セーブ" in the comment dialog.
     bool DialogOk = false;
+    // The text of the last yes/no question asked.
+    std::optional<std::u16string> LastQuestion;
     // The comment the last save-comment dialog opened with.
     std::optional<std::u16string> CommentShown;
 };

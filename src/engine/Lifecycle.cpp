@@ -102,7 +102,7 @@ bool Engine::FormCloseRequest() {
 
 bool Engine::FormCloseQuery() {
     platform_.SetTickEnabled(false);
-    bool yes = platform_.GetDialogs().AskYesNo(kQuitQuestion);
+    bool yes = AskYesNo(kQuitQuestion);
     if (!yes) platform_.SetTickEnabled(true);
     return yes;
 }

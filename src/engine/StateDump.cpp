@@ -166,6 +166,12 @@ std::string DumpState(const Engine& engine, uint32_t time, uint64_t tick) {
     } else {
         json.Null();
     }
+    json.Key("LastQuestion");
+    if (s.LastQuestion) {
+        json.String(Utf16ToUtf8(*s.LastQuestion));
+    } else {
+        json.Null();
+    }
     json.Key("DialogOk").Bool(s.DialogOk);
     json.Key("CommentShown");
     if (s.CommentShown) {

@@ -38,6 +38,7 @@ MenuModel PopupMenus::Model() {
         SlotSubmenu("ItemSave", "セーブ", SlotMenus::Kind::Save),
         SlotSubmenu("ItemLoad", "ロード", SlotMenus::Kind::Load),
         {"", "-"},
+        {"ItemTitle", "タイトルに戻る"},
         {"ItemClose", "ゲーム終了"},
     };
 }
@@ -60,6 +61,10 @@ void PopupMenus::Command(const std::string& item) {
     }
     if (item == "ItemMsgClear") {
         ItemMsgClearClick();
+        return;
+    }
+    if (item == "ItemTitle") {
+        return_to_title_.ItemTitleClick();
         return;
     }
     if (int n = SlotOf(item, "ItemSave"); n != 0) {

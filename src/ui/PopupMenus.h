@@ -8,6 +8,7 @@
 
 #include "platform/Platform.h"
 #include "save/SlotMenus.h"
+#include "ui/ReturnToTitle.h"
 
 namespace kelvane {
 
@@ -35,6 +36,7 @@ private:
     Engine& engine_;
     bool auto_checked_ = false;
     std::optional<MenuModel> last_opened_;
+    ReturnToTitle return_to_title_{engine_};
 };
 
 }  // namespace kelvane
