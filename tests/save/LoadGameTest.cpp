@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/TestGame.h"
 
 namespace kelvane {
@@ -93,6 +95,34 @@ TEST(LoadGameTest, ASlotThatCannotBeReadChangesNothing) {
     }
     p.session->RunUntil(300);
     EXPECT_EQ(p.State().msg.CurTextIdx, 1);  // the page still waits
+}
+
+TEST(LoadGameTest, MusicAndALoopingEffectStartAgain) {
+    ScriptGame game({{1,
+                      "system popup 1\nbgm 2 1\nse 1 1 1\nmsg \"m1\"\nse 1 0\nbgm 3 1\n"
+                      "msg \"m2\"\nwait 0\nend\n"}});
+    std::filesystem::copy(std::filesystem::path(KELVANE_DEMO_GAME) / "Sound", game.Dir() / "Sound",
+                          std::filesystem::copy_options::recursive);
+    HeadlessSession& session =
+        game.Start("30 comment m1\n30 menu ItemSave1\n" + Press(100) + "200 menu ItemLoad1");
+    game.State().sys.SetTextSpeed(3);
+    game.State().PlayMode = true;
+    const SoundCommands& sound = session.GetEngine().Sound();
+    auto statuses = [&] {
+        std::vector<int> all;
+        for (int slot = 0; slot < 10; ++slot) all.push_back(sound.SlotStatus(slot));
+        return all;
+    };
+    session.RunUntil(40);
+    const std::vector<int> saved = statuses();
+    session.RunUntil(190);
+    ASSERT_EQ(game.State().sc.SeNo(1), 0);
+    ASSERT_NE(statuses(), saved);
+    session.RunUntil(720);
+    EXPECT_EQ(game.State().sc.BgmNo(), 2);
+    EXPECT_EQ(game.State().sc.SeNo(1), 1);
+    EXPECT_EQ(game.State().sc.SeLoop(1), 1);
+    EXPECT_EQ(statuses(), saved);
 }
 
 }  // namespace
