@@ -55,11 +55,8 @@ void SaveLoad::RestoreGame() {
     // The three layers, the parts sheet and the composed scene.
     layers.RebuildFromScBlock();
     engine_.Sound().PlayBGM(sc.BgmNo(), sc.BgmLoop(), 1);
-    if (sc.CurScript() != 0) {
-        const int32_t step = sc.CurStep();
-        engine_.ReadScript(sc.CurScript());
-        sc.SetCurStep(step);
-    }
+    // Loading a script leaves CurStep alone: the saved step stays.
+    if (sc.CurScript() != 0) engine_.ReadScript(sc.CurScript());
     for (int channel = 1; channel <= 2; ++channel) {
         if (sc.SeNo(channel) != 0) {
             engine_.Sound().PlaySE(channel, sc.SeNo(channel), sc.SeLoop(channel));
