@@ -45,6 +45,10 @@ public:
     // Plays the voice file at `path` (relative to the game folder); empty does nothing.
     void PlayVoice(const std::u16string& path);
 
+    // The volume of what plays in `slot` (nothing for an empty slot); the next command for
+    // that channel takes its volume from the settings again.
+    void SetSlotVolume(int slot, float fraction) { mixer_.SetSlotVolume(slot, fraction); }
+
     // The mixer's slot states: 0 empty, 1 stopped, 2 playing once, 3 looping.
     int SlotStatus(int slot) const { return mixer_.SlotStatus(slot); }
     // True while the voice slot plays.

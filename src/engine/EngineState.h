@@ -118,6 +118,8 @@ struct EngineState {
     std::optional<std::u16string> LastQuestion;
     // The comment the last save-comment dialog opened with.
     std::optional<std::u16string> CommentShown;
+    // The controls the last options dialog opened with.
+    std::optional<OptionsControls> OptionsShown;
 };
 
 }  // namespace kelvane

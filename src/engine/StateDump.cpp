@@ -173,6 +173,20 @@ std::string DumpState(const Engine& engine, uint32_t time, uint64_t tick) {
         json.Null();
     }
     json.Key("DialogOk").Bool(s.DialogOk);
+    json.Key("OptionsShown");
+    if (const auto& o = s.OptionsShown) {
+        json.BeginObject();
+        json.Key("EffOn").Bool(o->EffOn);
+        json.Key("ScrFull").Bool(o->ScrFull);
+        json.Key("Speed").Int(o->Speed);
+        json.Key("MsgAuto").Int(o->MsgAuto);
+        json.Key("BgmVol").Int(o->BgmVol);
+        json.Key("VoiceVol").Int(o->VoiceVol);
+        json.Key("SeVol").Int(o->SeVol);
+        json.EndObject();
+    } else {
+        json.Null();
+    }
     json.Key("CommentShown");
     if (s.CommentShown) {
         json.String(Utf16ToUtf8(*s.CommentShown));

@@ -84,6 +84,28 @@ public:
     virtual std::optional<std::string> PopupMenuAt(const MenuModel& menu, Point screen) = 0;
 };
 
+// The controls of the options dialog (TConfigForm). Defaults are the dialog's design state.
+struct OptionsControls {
+    bool EffOn = true;    // "あり"; "なし" (EffOff) otherwise
+    bool ScrFull = false; // "フルスクリーン"; "標準ウィンドウ" (ScrWin) otherwise
+    int Speed = 2;        // 1 "おそい" (MsgL), 2 "標準" (MsgM), 3 "はやい" (MsgH)
+    int MsgAuto = 1;      // 1..10
+    int BgmVol = 70;      // 0..100
+    int VoiceVol = 100;
+    int SeVol = 100;
+    friend bool operator==(const OptionsControls&, const OptionsControls&) = default;
+};
+
+enum class OptionsSlider { BgmVol, VoiceVol, SeVol };
+
+// Hears the volume sliders of the options dialog while it is open.
+class OptionsSliderSink {
+public:
+    virtual ~OptionsSliderSink() = default;
+    // The slider's position changed to `position`.
+    virtual void SliderChanged(OptionsSlider slider, int position) = 0;
+};
+
 // Modal dialogs and message boxes. While one is open the engine's tick does not run.
 class Dialogs {
 public:
@@ -98,6 +120,10 @@ public:
     // The save-comment dialog (TCommentForm), opened with `comment` in its edit box: the
     // edited text for "セーブ", nothing for "キャンセル" or the title-bar button.
     virtual std::optional<std::u16string> InputComment(const std::u16string& comment) = 0;
+    // The options dialog, shown modally with `controls`; they follow what the player sets,
+    // and every change of a volume slider's position reaches `sliders` at once. True when
+    // closed with "戻る", false by the title-bar button.
+    virtual bool EditOptions(OptionsControls& controls, OptionsSliderSink& sliders) = 0;
 };
 
 // What the window system delivers to the engine. Mouse, timer and menu events arrive while

@@ -38,6 +38,8 @@ MenuModel PopupMenus::Model() {
         SlotSubmenu("ItemSave", "セーブ", SlotMenus::Kind::Save),
         SlotSubmenu("ItemLoad", "ロード", SlotMenus::Kind::Load),
         {"", "-"},
+        {"ItemOption", "ｵﾌﾟｼｮﾝ"},
+        {"", "-"},
         {"ItemTitle", "タイトルに戻る"},
         {"ItemClose", "ゲーム終了"},
     };
@@ -61,6 +63,10 @@ void PopupMenus::Command(const std::string& item) {
     }
     if (item == "ItemMsgClear") {
         ItemMsgClearClick();
+        return;
+    }
+    if (item == "ItemOption") {
+        config_form_.ItemOptionClick();
         return;
     }
     if (item == "ItemTitle") {

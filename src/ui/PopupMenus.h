@@ -8,6 +8,7 @@
 
 #include "platform/Platform.h"
 #include "save/SlotMenus.h"
+#include "ui/ConfigForm.h"
 #include "ui/ReturnToTitle.h"
 
 namespace kelvane {
@@ -37,6 +38,7 @@ private:
     bool auto_checked_ = false;
     std::optional<MenuModel> last_opened_;
     ReturnToTitle return_to_title_{engine_};
+    ConfigForm config_form_{engine_};
 };
 
 }  // namespace kelvane

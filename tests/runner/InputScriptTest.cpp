@@ -23,10 +23,11 @@ TEST(InputScriptTest, ParsesEveryVerb) {
         "15 answer yes\n"
         "16 comment 今日の #1 セーブ\n"
         "17 comment cancel\n"
-        "18 options EffOn=0 Speed=3\n"
+        "18 options EffOn=0 Speed=3 BgmVol=0\n"
+        "18 options VoiceVol=9 close\n"
         "19 close\n",
         "in.txt");
-    ASSERT_EQ(events.size(), 12u);
+    ASSERT_EQ(events.size(), 13u);
     EXPECT_EQ(events[0].type, Type::KeyDown);
     EXPECT_EQ(events[0].key, Key::PageDown);
     EXPECT_EQ(events[0].line, 2);
@@ -42,9 +43,15 @@ TEST(InputScriptTest, ParsesEveryVerb) {
     EXPECT_EQ(events[8].text, "今日の #1 セーブ");
     EXPECT_FALSE(events[8].cancel);
     EXPECT_TRUE(events[9].cancel);
-    EXPECT_EQ(events[10].text, "EffOn=0 Speed=3");
-    EXPECT_EQ(events[11].type, Type::Close);
-    EXPECT_EQ(events[11].ms, 19u);
+    ASSERT_EQ(events[10].settings.size(), 3u);
+    EXPECT_EQ(events[10].settings[1].key, "Speed");
+    EXPECT_EQ(events[10].settings[1].value, 3);
+    EXPECT_EQ(events[10].settings[2].value, 0);
+    EXPECT_FALSE(events[10].cancel);
+    EXPECT_TRUE(events[11].cancel);
+    EXPECT_EQ(events[11].settings.size(), 1u);
+    EXPECT_EQ(events[12].type, Type::Close);
+    EXPECT_EQ(events[12].ms, 19u);
 }
 
 TEST(InputScriptTest, ErrorsNameFileAndLine) {
@@ -52,7 +59,9 @@ TEST(InputScriptTest, ErrorsNameFileAndLine) {
         "x key Return down", "10 key Escape down", "10 key Return pressed",
         "10 click 5",        "10 click 5 y",       "10 wheel left",
         "10 focus debug",    "10 answer maybe",    "10 close now",
-        "10 jump",           "-5 close",           "10 options",
+        "10 jump",           "-5 close",
+        "10 options Speed=4", "10 options MsgAuto=0", "10 options Volume=5",
+        "10 options BgmVol",  "10 options SeVol=x",   "10 options close now",
     };
     for (const char* line : bad) {
         try {

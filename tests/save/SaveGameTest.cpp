@@ -44,7 +44,8 @@ TEST(SaveGameTest, TheSlotFileIsTheScBlockWithTheInUseMarkerAndTheComment) {
     const uint8_t comment[] = {0xE8, 0x96, 0x6E, 0x30, 0xE5, 0x65, 0, 0};  // 雨の日, then 0
     EXPECT_TRUE(std::equal(std::begin(comment), std::end(comment), s.file.begin() + 1158));
     EXPECT_TRUE(s.state.DialogOk);
-    EXPECT_NE(s.dump.find("\"DialogOk\":true,\"CommentShown\":\"\""), std::string::npos);
+    EXPECT_NE(s.dump.find("\"DialogOk\":true,"), std::string::npos);
+    EXPECT_NE(s.dump.find("\"CommentShown\":\"\""), std::string::npos);
 }
 
 TEST(SaveGameTest, CommentsKeepTwentyFourUnitsAndTheOldCommentIsOffered) {

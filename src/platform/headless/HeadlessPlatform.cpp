@@ -81,10 +81,8 @@ void HeadlessPlatform::Deliver(const InputEvent& e, EventSink& sink) {
             break;
         case T::Answer:
         case T::Comment:
-            Queue(e);
-            break;
         case T::Options:
-            std::fprintf(stderr, "kelvane: line %d: no dialog takes this yet\n", e.line);
+            Queue(e);
             break;
         case T::Close:
             closed_ = sink.FormCloseRequest();
@@ -152,6 +150,8 @@ void HeadlessPlatform::Queue(const InputEvent& e) {
         answers_.push_back(e.yes);
     } else if (e.type == InputEvent::Type::Comment) {
         comments_.push_back(e);
+    } else if (e.type == InputEvent::Type::Options) {
+        options_.push_back(e);
     } else {
         load_choices_.push_back(e);
     }
@@ -161,6 +161,7 @@ void HeadlessPlatform::CollectDueAnswers() {
     for (size_t i = next_event_; i < events_.size() && events_[i].ms <= now_ms_; ++i) {
         const InputEvent& e = events_[i];
         bool queued = e.type == InputEvent::Type::Answer || e.type == InputEvent::Type::Comment ||
+                      e.type == InputEvent::Type::Options ||
                       (e.type == InputEvent::Type::Menu && e.text.starts_with("ItemLoadT"));
         if (!consumed_[i] && queued) {
             consumed_[i] = true;
@@ -176,6 +177,37 @@ std::optional<std::u16string> HeadlessPlatform::InputComment(const std::u16strin
     comments_.pop_front();
     if (e.cancel) return std::nullopt;
     return Utf8ToUtf16(e.text).value_or(u"");
+}
+
+bool HeadlessPlatform::EditOptions(OptionsControls& controls, OptionsSliderSink& sliders) {
+    if (options_.empty()) CollectDueAnswers();
+    if (options_.empty()) return false;
+    InputEvent e = options_.front();
+    options_.pop_front();
+    for (const InputEvent::OptionSetting& s : e.settings) {
+        // A slider tells its sink only when its position really changes.
+        auto slide = [&](int& position, OptionsSlider slider) {
+            if (position == s.value) return;
+            position = s.value;
+            sliders.SliderChanged(slider, s.value);
+        };
+        if (s.key == "EffOn") {
+            controls.EffOn = s.value != 0;
+        } else if (s.key == "ScrFull") {
+            controls.ScrFull = s.value != 0;
+        } else if (s.key == "Speed") {
+            controls.Speed = s.value;
+        } else if (s.key == "MsgAuto") {
+            controls.MsgAuto = s.value;
+        } else if (s.key == "BgmVol") {
+            slide(controls.BgmVol, OptionsSlider::BgmVol);
+        } else if (s.key == "VoiceVol") {
+            slide(controls.VoiceVol, OptionsSlider::VoiceVol);
+        } else if (s.key == "SeVol") {
+            slide(controls.SeVol, OptionsSlider::SeVol);
+        }
+    }
+    return !e.cancel;
 }
 
 bool HeadlessPlatform::AskYesNo(const std::u16string&) {

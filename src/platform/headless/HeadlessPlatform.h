@@ -74,11 +74,14 @@ private:
     void ShowWarning(const std::string& message) override;
     // Types the oldest waiting `comment` line's text; cancels when none waits.
     std::optional<std::u16string> InputComment(const std::u16string& comment) override;
+    // Sets what the oldest waiting `options` line names and presses "戻る"; closes by the
+    // title-bar button instead when the line ends in `close`, or when no line waits.
+    bool EditOptions(OptionsControls& controls, OptionsSliderSink& sliders) override;
 
     void Deliver(const InputEvent& event, EventSink& sink);
     // Opens the attached context menu and chooses the event's item.
     void ChooseMenuItem(const InputEvent& event, EventSink& sink);
-    // Moves every due answer, comment and load-list event not yet delivered into its
+    // Moves every due answer, comment, options and load-list event not yet delivered into its
     // queue, so that an answer written at the same time as the dialog it answers is found.
     void CollectDueAnswers();
     // Queues an event that answers a dialog or the title's load list.
@@ -100,6 +103,7 @@ private:
     InputEvent::FocusTarget focus_ = InputEvent::FocusTarget::Main;
     std::deque<bool> answers_;
     std::deque<InputEvent> comments_;
+    std::deque<InputEvent> options_;
     std::deque<InputEvent> load_choices_;
     TABitmap main_surface_;
     TABitmap float_surface_;

@@ -46,6 +46,8 @@ public:
         if (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
         return rest;
     }
+    // The next word, if any.
+    bool NextWord(std::string& word) { return static_cast<bool>(stream_ >> word); }
     void End() {
         std::string extra;
         if (stream_ >> extra) Fail("unexpected '" + extra + "'");
@@ -57,6 +59,32 @@ private:
     std::istringstream stream_;
     std::string text_;
 };
+
+struct OptionRange {
+    int min;
+    int max;
+};
+
+const std::map<std::string, OptionRange, std::less<>> kOptionRanges = {
+    {"EffOn", {0, 1}},     {"ScrFull", {0, 1}},   {"Speed", {1, 3}},  {"MsgAuto", {1, 10}},
+    {"BgmVol", {0, 100}},  {"VoiceVol", {0, 100}}, {"SeVol", {0, 100}},
+};
+
+// "K=V" of an options line.
+InputEvent::OptionSetting ParseOptionSetting(const LineParser& p, const std::string& word) {
+    size_t eq = word.find('=');
+    auto range = kOptionRanges.find(word.substr(0, eq));
+    if (eq == std::string::npos || range == kOptionRanges.end()) {
+        p.Fail("expected K=V with K one of EffOn, ScrFull, Speed, MsgAuto, BgmVol, VoiceVol, SeVol");
+    }
+    InputEvent::OptionSetting setting{range->first, 0};
+    if (!ParseNumber(word.substr(eq + 1), setting.value) || setting.value < range->second.min ||
+        setting.value > range->second.max) {
+        p.Fail("bad value for " + setting.key + ": expected " + std::to_string(range->second.min) +
+               ".." + std::to_string(range->second.max));
+    }
+    return setting;
+}
 
 InputEvent ParseLine(LineParser& p) {
     InputEvent e;
@@ -108,10 +136,16 @@ InputEvent ParseLine(LineParser& p) {
         e.cancel = e.text == "cancel";
         return e;
     } else if (verb == "options") {
+        // Settings, then "戻る"; a last word "close" closes by the title-bar button instead.
         e.type = T::Options;
-        e.text = p.Rest();
-        if (e.text.empty()) p.Fail("missing settings");
-        return e;
+        std::string word;
+        while (!e.cancel && p.NextWord(word)) {
+            if (word == "close") {
+                e.cancel = true;
+            } else {
+                e.settings.push_back(ParseOptionSetting(p, word));
+            }
+        }
     } else if (verb == "close") {
         e.type = T::Close;
     } else {

@@ -30,10 +30,15 @@ struct InputEvent {
         Menu,     // `text`: the item's name
         Answer,   // `yes`
         Comment,  // `text`; `cancel` when the dialog is cancelled
-        Options,  // `text`: the "K=V …" settings, or "close"
+        Options,  // `settings` to set, then "戻る", or the title-bar button when `cancel`
         Close,
     };
     enum class FocusTarget { Main, Float, None };
+    // A control of the options dialog and the value it is set to.
+    struct OptionSetting {
+        std::string key;
+        int value = 0;
+    };
 
     uint32_t ms = 0;
     int line = 0;
@@ -45,6 +50,7 @@ struct InputEvent {
     bool cancel = false;
     FocusTarget focus = FocusTarget::Main;
     std::string text;
+    std::vector<OptionSetting> settings;
 };
 
 // Parses the script; events come back in file order. Throws InputScriptError

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "platform/qt/CommentDialog.h"
+#include "platform/qt/ConfigDialog.h"
 #include "platform/qt/QueryDialog.h"
 
 namespace kelvane::qt {
@@ -18,7 +19,8 @@ void ShowBox(QMessageBox::Icon icon, const std::string& message, QWidget* parent
 }  // namespace
 
 QtDialogs::QtDialogs(QueryDialog& query, QWidget& main)
-    : query_(query), main_(main), comment_(new CommentDialog(&main)) {}
+    : query_(query), main_(main), comment_(new CommentDialog(&main)),
+      config_(new ConfigDialog(&main)) {}
 
 bool QtDialogs::AskYesNo(const std::u16string& question) {
     return query_.Ask(QString::fromStdU16String(question));
@@ -29,6 +31,10 @@ std::optional<std::u16string> QtDialogs::InputComment(const std::u16string& comm
         comment_->Ask(QString::fromStdU16String(comment), main_.mapToGlobal(QPoint(166, 204)));
     if (!text) return std::nullopt;
     return text->toStdU16String();
+}
+
+bool QtDialogs::EditOptions(OptionsControls& controls, OptionsSliderSink& sliders) {
+    return config_->Edit(controls, sliders);
 }
 
 void QtDialogs::ShowError(const std::string& message) {

@@ -9,6 +9,7 @@ class QWidget;
 namespace kelvane::qt {
 
 class CommentDialog;
+class ConfigDialog;
 class QueryDialog;
 
 class QtDialogs final : public Dialogs {
@@ -21,6 +22,8 @@ public:
     void ShowWarning(const std::string& message) override;
     // TCommentForm at the main window's client point (166, 204).
     std::optional<std::u16string> InputComment(const std::u16string& comment) override;
+    // TConfigForm at screen point (12, 123).
+    bool EditOptions(OptionsControls& controls, OptionsSliderSink& sliders) override;
 
     // Whether ShowError has been called (warnings do not count).
     bool ErrorShown() const { return error_shown_; }
@@ -31,6 +34,7 @@ private:
     QueryDialog& query_;
     QWidget& main_;
     CommentDialog* comment_;  // owned by main_
+    ConfigDialog* config_;    // owned by main_
     bool error_shown_ = false;
 };
 
