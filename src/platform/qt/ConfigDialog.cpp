@@ -70,8 +70,8 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent, kFlags) {
     scr_win_->setChecked(true);
 
     QGroupBox* speed = MakeGroup(this, QStringLiteral("メッセージ表示"), {8, 80, 169, 73});
-    msg_l_ = MakeRadio(speed, QStringLiteral("MsgL"), QStringLiteral("おそい"), 16);
-    msg_m_ = MakeRadio(speed, QStringLiteral("MsgM"), QStringLiteral("標準"), 34);
+    msg_l_ = MakeRadio(speed, QStringLiteral("MsgL"), QStringLiteral("おそい"), 18);
+    msg_m_ = MakeRadio(speed, QStringLiteral("MsgM"), QStringLiteral("標準"), 35);
     msg_h_ = MakeRadio(speed, QStringLiteral("MsgH"), QStringLiteral("はやい"), 52);
     msg_m_->setChecked(true);
 
