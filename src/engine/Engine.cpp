@@ -22,6 +22,16 @@ void Engine::RegisterTasks() {
     tasks_.Register(kTaskWaitSelect, [this] { choices_.WaitSelect(); });
     tasks_.Register(kTaskDispTitleMenu, [this] { title_menu_.DispTitleMenu(); });
     tasks_.Register(kTaskWaitTitleMenu, [this] { title_menu_.WaitTitleMenu(); });
+    tasks_.Register(kTaskDispAlbumMenu, [this] { album_menu_.DispAlbumMenu(); });
+    tasks_.Register(kTaskWaitAlbumMenu, [this] { album_menu_.WaitAlbumMenu(); });
+    tasks_.Register(kTaskDispBgmMenu, [this] { music_room_.DispBgmMenu(); });
+    tasks_.Register(kTaskWaitBgmMenu, [this] { music_room_.WaitBgmMenu(); });
+    tasks_.Register(kTaskDispCgAlbumMenu, [this] { cg_album_.DispCgAlbumMenu(); });
+    tasks_.Register(kTaskWaitCgAlbumMenu, [this] { cg_album_.WaitCgAlbumMenu(); });
+    tasks_.Register(kTaskDispCgAlbum, [this] { cg_album_.DispCgAlbum(); });
+    tasks_.Register(kTaskWaitCgAlbum, [this] { cg_album_.WaitCgAlbum(); });
+    tasks_.Register(kTaskDispScAlbumMenu, [this] { scene_album_.DispScAlbumMenu(); });
+    tasks_.Register(kTaskWaitScAlbumMenu, [this] { scene_album_.WaitScAlbumMenu(); });
     tasks_.Register(kTaskRestoreGame, [this] { save_load_.RestoreGame(); });
 }
 

@@ -24,7 +24,11 @@
 #include "save/SaveLoad.h"
 #include "save/SlotMenus.h"
 #include "script/Interpreter.h"
+#include "ui/AlbumMenu.h"
+#include "ui/CgAlbum.h"
+#include "ui/MusicRoom.h"
 #include "ui/PopupMenus.h"
+#include "ui/SceneAlbum.h"
 #include "ui/TitleMenu.h"
 
 namespace kelvane {
@@ -119,6 +123,10 @@ private:
     MessageWindow message_window_{*this};
     Choices choices_{*this};
     TitleMenu title_menu_{*this};
+    AlbumMenu album_menu_{*this};
+    MusicRoom music_room_{*this};
+    CgAlbum cg_album_{*this};
+    SceneAlbum scene_album_{*this};
     PopupMenus popup_menus_{*this};
     SoundCommands sound_{state_.sc, state_.sys, folder_, platform_};
     SlotMenus slot_menus_{saves_, state_.sc};

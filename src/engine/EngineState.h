@@ -111,6 +111,11 @@ struct EngineState {
     std::array<int32_t, kSceneTblSize + 1> SceneTbl{};  // [1..100]
     int32_t SceneTblPos = 0;
     int32_t ReplayReturnStep = 0;
+    // The extras: the page shown by both albums (1..5), and the picture album's entry
+    // (1..6) and variant (1-based) in the picture view.
+    int32_t AlbumPage = 1;
+    int32_t CgEntry = 1;
+    int32_t CgVariant = 1;
     bool DebugWindowVisible = false;
     // The answer of the last dialog: "OK" of a yes/no question, "セーブ" in the comment dialog.
     bool DialogOk = false;

@@ -70,6 +70,22 @@ void TABitmap::CopyRect(int32_t dstX, int32_t dstY, int32_t width, int32_t heigh
     }
 }
 
+void TABitmap::CopyRectKeyed(int32_t dstX, int32_t dstY, int32_t width, int32_t height,
+                             int32_t srcX, int32_t srcY, TABitmap& dst, Rgb key) const {
+    if (!HasImage() || !dst.HasImage() || !Is32() || !dst.Is32()) return;
+    BlitRect r{dstX, dstY, width, height, srcX, srcY};
+    if (!ClipToDest(r, dst.width_, dst.height_) || !ClipToSource(r, width_, height_)) return;
+    for (int32_t y = 0; y < r.height; ++y) {
+        const uint8_t* from = Row(r.srcY + y) + 4 * r.srcX;
+        uint8_t* to = dst.Row(r.dstY + y) + 4 * r.dstX;
+        for (int32_t x = 0; x < r.width; ++x, from += 4, to += 4) {
+            if (from[0] != key.blue || from[1] != key.green || from[2] != key.red) {
+                std::memcpy(to, from, 4);
+            }
+        }
+    }
+}
+
 void TABitmap::MergeMask(const TABitmap& mask, TABitmap& out) const {
     // Built aside: out may be this image or the mask.
     TABitmap merged(width_, height_);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/TextCanvas.h"
 #include "platform/Platform.h"
 
 namespace kelvane {
@@ -49,6 +50,10 @@ public:
     // Plain copy of all four bytes.
     void CopyRect(int32_t dstX, int32_t dstY, int32_t width, int32_t height, int32_t srcX,
                   int32_t srcY, TABitmap& dst) const;
+    // Copy that leaves the destination alone wherever the source's colour (the first three
+    // bytes) is `key`, the transparent colour.
+    void CopyRectKeyed(int32_t dstX, int32_t dstY, int32_t width, int32_t height, int32_t srcX,
+                       int32_t srcY, TABitmap& dst, Rgb key) const;
     // dst = (src × opacity + dst × (256 − opacity)) >> 8 on all four bytes.
     void DrawFade(int32_t dstX, int32_t dstY, int32_t width, int32_t height, int32_t srcX,
                   int32_t srcY, TABitmap& dst, uint16_t opacity) const;

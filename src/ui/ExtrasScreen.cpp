@@ -1,0 +1,37 @@
+#include "ui/ExtrasScreen.h"
+
+#include "engine/Engine.h"
+#include "ui/ExtrasTables.h"
+
+namespace kelvane {
+
+void BuildExtrasScreen(Engine& engine, int32_t background, int32_t parts,
+                       const std::function<void()>& draw, int32_t wait_task) {
+    Layers& layers = engine.GetLayers();
+    layers.ReadGraphic(0, background, 0);
+    layers.ClearBitmap(1);
+    layers.ClearBitmap(2);
+    layers.ReadGraphic(9, parts, 0);
+    if (draw) draw();
+    layers.CreateMakeBMP();
+    engine.GetTransitions().StartMenuFade(wait_task);
+}
+
+void BeginExtrasFrame(Engine& engine) {
+    Layers& layers = engine.GetLayers();
+    layers.ScreenBmp.Assign(layers.SceneBmp);
+}
+
+void HighlightBox(Engine& engine, ScreenBox box) {
+    Layers& layers = engine.GetLayers();
+    layers.PartsBmp.CopyRect(box.x, box.y, box.width, box.height, box.x, box.y, layers.ScreenBmp);
+}
+
+int32_t TurnAlbumPage(int32_t page, int delta) {
+    int32_t turned = page + delta;
+    if (turned < 1) return kAlbumPages;
+    if (turned > kAlbumPages) return 1;
+    return turned;
+}
+
+}  // namespace kelvane
