@@ -202,13 +202,27 @@ class Canvas:
         self.ch = len(colour)
         self.px = bytearray(bytes(colour) * (w * h))
         self.alpha = bytearray(w * h) if track_alpha else None
+        # (scale, dx, dy): shapes and gradients are given in model space and drawn at
+        # (x scale + dx, y scale + dy); None draws them as given
+        self.xf = None
 
     def copy(self):
         c = Canvas.__new__(Canvas)
         c.w, c.h, c.ch = self.w, self.h, self.ch
         c.px = bytearray(self.px)
         c.alpha = bytearray(self.alpha) if self.alpha is not None else None
+        c.xf = self.xf
         return c
+
+    def _to_device(self, shape, paint):
+        s, dx, dy = self.xf
+        shape = [[(p[0] * s + dx, p[1] * s + dy) for p in poly] for poly in shape]
+        if isinstance(paint, VGrad):
+            paint = VGrad([(y * s + dy, colour) for y, colour in paint.stops])
+        elif isinstance(paint, PerPixel):
+            fn = paint.fn
+            paint = PerPixel(lambda x, y: fn((x - dx) / s, (y - dy) / s))
+        return shape, paint
 
     # -- the scan converter --
 
@@ -273,6 +287,8 @@ class Canvas:
             shape = [shape]
         if isinstance(paint, tuple):
             paint = Solid(paint)
+        if self.xf is not None:
+            shape, paint = self._to_device(shape, paint)
         w, ch = self.w, self.ch
         px, alpha = self.px, self.alpha
         for py, runs in self._rows(shape, evenodd):
@@ -312,6 +328,7 @@ class Canvas:
     def coverage(self, shape, evenodd=False):
         """The coverage (0..255 per pixel) of a shape, for use as a clip."""
         c = Canvas(self.w, self.h, (0,))
+        c.xf = self.xf
         c.fill(shape, (255,), evenodd=evenodd)
         return c.px
 
@@ -508,9 +525,21 @@ Z ##### ....# ...#. ..#.. .#... #.... #####
 - ..... ..... ..... ##### ..... ..... .....
 . ..... ..... ..... ..... ..... ..... ..#..
 ~ ..... ..... .#... #.#.# ...#. ..... .....
+0 .###. #...# #..## #.#.# ##..# #...# .###.
+1 ..#.. .##.. ..#.. ..#.. ..#.. ..#.. .###.
+2 .###. #...# ....# ...#. ..#.. .#... #####
+3 ####. ....# ....# .###. ....# ....# ####.
+4 ...#. ..##. .#.#. #..#. ##### ...#. ...#.
+5 ##### #.... ####. ....# ....# #...# .###.
+6 ..##. .#... #.... ####. #...# #...# .###.
+7 ##### ....# ...#. ..#.. .#... .#... .#...
+8 .###. #...# #...# .###. #...# #...# .###.
+9 .###. #...# #...# .#### ....# ...#. .##..
+/ ....# ....# ...#. ..#.. .#... #.... #....
 """
 
-# The title's lower-case letters: 5 wide, 8 high (three rows above the x-height).
+# The title's lower-case letters: 5 wide, 8 high (three rows above the x-height), g and y
+# with two more below the line.
 _LOWER = """
 k #.... #.... #.... #..#. #.#.. ##... #.#.. #..#.
 e ..... ..... ..... .###. #...# ##### #.... .####
@@ -518,6 +547,16 @@ l .##.. ..#.. ..#.. ..#.. ..#.. ..#.. ..#.. .###.
 v ..... ..... ..... #...# #...# #...# .#.#. ..#..
 a ..... ..... ..... .###. ....# .#### #...# .####
 n ..... ..... ..... ####. #...# #...# #...# #...#
+x ..... ..... ..... #...# .#.#. ..#.. .#.#. #...#
+t ..... .#... .#... ####. .#... .#... .#..# ..##.
+r ..... ..... ..... #.##. ##..# #.... #.... #....
+m ..... ..... ..... ##.#. #.#.# #.#.# #.#.# #.#.#
+u ..... ..... ..... #...# #...# #...# #..## .##.#
+s ..... ..... ..... .#### #.... .###. ....# ####.
+i ..#.. ..... ..... .##.. ..#.. ..#.. ..#.. .###.
+c ..... ..... ..... .###. #.... #.... #...# .###.
+g ..... ..... ..... .#### #...# #...# #...# .#### ....# .###.
+y ..... ..... ..... #...# #...# #...# #...# .#### ....# .###.
 """
 
 
@@ -553,6 +592,305 @@ def text_cells(text, font, scale, x, y, spacing=1):
 
 def text_width(text, font, scale, spacing=1):
     return text_cells(text, font, scale, 0, 0, spacing)[1]
+
+
+# ---------------------------------------------------------------------------------------
+# Japanese labels: our own stroke glyphs for the few words the extras screens show
+# ---------------------------------------------------------------------------------------
+
+# Each character on a 16 x 16 grid (x right, y down), one stroke per indented line: its
+# points "x,y", a leading "c" for a smooth curve through them. Strokes are drawn with
+# round ends, which gives a soft gothic look. _JP_HALF holds the half-width digits.
+_JP_FULL = """
+星
+  4,1 4,7
+  4,1 12,1 12,7
+  4,4 12,4
+  4,7 12,7
+  5.5,8 2.5,11.5
+  3.5,10.5 13,10.5
+  4,13 12,13
+  8,8 8,15.3
+  1.5,15.3 14.5,15.3
+空
+  8,0.3 8,2
+  2,4.5 2,2.5 14,2.5 14,4.5
+  6.5,4.2 3.8,7.5
+  9.5,4.2 9.5,6.2 12.8,7.2
+  4,9.2 12,9.2
+  8,9.2 8,14.8
+  1.5,14.8 14.5,14.8
+下
+  1.5,2.5 14.5,2.5
+  8,2.5 8,15.3
+  9.2,6.5 12.2,9.3
+朝
+  1,3 7.5,3
+  4.2,0.6 4.2,5.2
+  2.2,5.2 2.2,10.4
+  2.2,5.2 6.3,5.2 6.3,10.4
+  2.2,7.8 6.3,7.8
+  2.2,10.4 6.3,10.4
+  0.8,12.6 7.6,12.6
+  4.2,10.4 4.2,15.5
+  c 9.6,1.5 9.6,10 8.6,15.2
+  9.6,1.5 14.6,1.5 14.6,14.6 13.2,15.2
+  9.6,5.6 14.6,5.6
+  9.6,9.6 14.6,9.6
+教
+  1.5,3 6.5,3
+  4,0.8 4,5.8
+  0.6,5.8 7.4,5.8
+  7,1.6 1.2,9.6
+  3,8.6 6.6,8.6 4.6,10.6
+  4.6,10.6 4.6,15.2 3.4,14.4
+  0.8,12.4 7.6,11.4
+  10.6,0.6 9,5
+  10,3.4 15.2,3.4
+  c 13.6,3.4 12.4,9.4 8.6,15.3
+  c 10,7 12.5,12 15.3,15
+室
+  8,0.3 8,2
+  2,4.4 2,2.4 14,2.4 14,4.4
+  3.5,5.4 12.5,5.4
+  8.4,5.4 5,8.8 11.8,8.4
+  10.2,7 12.2,9
+  4,11.6 12,11.6
+  8,9.4 8,15
+  1.8,15.2 14.2,15.2
+夕
+  6.2,0.6 1.8,6.6
+  c 5.6,3.4 12.6,3.4 11.4,8 3.6,15.4
+  5.8,6.6 9.2,9.4
+焼
+  1.4,4.8 2.3,8
+  6.4,4.4 5.2,7.4
+  c 4,0.6 4,9.2 1,15.3
+  4.4,10 6.8,13.8
+  9.4,2.6 14.2,2.6
+  11.8,0.6 11.8,5.6
+  9,5.6 14.8,5.6
+  13.6,4 10,7.6
+  8,9.2 15.6,9.2
+  c 10.6,9.4 10.4,12.6 8,15.4
+  c 13,9.4 13,14.8 15.6,14.9
+け
+  c 2.4,2.4 2,8 2.2,11 3.2,13.4
+  6.4,5.6 14.6,5.6
+  c 11,1.2 11.2,9 10,12.6 7.6,15.2
+帰
+  2,2.2 2,9
+  c 4.6,1 4.6,10 2.6,15.2
+  7,1.4 14,1.4 14,6
+  7.8,3.7 14,3.7
+  7,6 14,6
+  6.4,9.2 6.4,7.9 15.2,7.9 15.2,9.2
+  10.8,6.4 10.8,15.6
+  8,10.2 8,14
+  8,10.2 13.8,10.2 13.8,13.4 12.8,14.1
+り
+  c 4,2 3.8,8.5 4.4,10.6 5.2,11.6
+  c 11,1.4 11.6,8 10.2,12.4 6,15.6
+道
+  8.2,0.4 9,1.9
+  13.2,0.4 12.2,1.9
+  6,2.8 15.2,2.8
+  10.6,2.8 9.8,4.4
+  7.6,4.6 7.6,12.4
+  7.6,4.6 13.6,4.6 13.6,12.4
+  7.6,7.2 13.6,7.2
+  7.6,9.8 13.6,9.8
+  7.6,12.4 13.6,12.4
+  1.8,1.4 3.4,3
+  0.8,5.8 3.6,5.8 3.6,12.4
+  c 3.6,12.4 5.2,14.2 8,14.6 15.6,14.8
+夜
+  8,0.3 8,2.4
+  1,3 15,3
+  5,3.6 1.8,8.6
+  3.6,6.6 3.6,15.6
+  9.8,3.6 7.2,7.2
+  c 8.4,5.6 14,5.6 12.2,9.8 6.6,15.2
+  9.6,8.4 11.6,10
+  c 10.2,10.6 12.4,13.4 15.4,15.4
+窓
+  8,0.2 8,1.5
+  2,3.6 2,1.8 14,1.8 14,3.6
+  6.6,3.2 4.4,5.4
+  9.4,3.2 9.4,4.6 12.2,5.4
+  8.6,6 5.4,8.8 11.2,8.5
+  10,7.2 11.6,8.8
+  2.2,11.2 1.2,14
+  c 5,9.8 5,14.6 11.6,14.8 12.4,12.8
+  8,10 9.2,11.8
+  13,10.4 14.8,12.8
+辺
+  6.8,2.6 14.2,2.6 14.2,10.8 12.6,11.8
+  c 10.4,2.6 10,7.6 6.6,11.4
+  1.8,1.4 3.4,3
+  0.8,5.8 3.6,5.8 3.6,12.4
+  c 3.6,12.4 5.2,14.2 8,14.6 15.6,14.8
+に
+  c 2.6,2.4 2.2,9 2.6,11.6 3.6,13.6
+  7.6,4.2 12.8,4.2
+  c 7.4,10.2 8.4,12.6 11,12.8 14,12.6
+て
+  c 1.6,3.2 8,3 14.4,2.2 9.4,5 7.2,9.2 8.2,12.8 11.4,14.6
+ふ
+  c 6.6,1.4 8.2,2.2 9.4,3.4
+  c 7.2,4 9.4,6.2 9.6,9.4 8.2,12.2 5.8,13.2 4.8,12.2
+  1.8,10.2 1,13.2
+  12.6,8.6 14.6,12
+た
+  2,5 8,4.4
+  c 5.6,1.4 4.6,8 2,15
+  8.6,8 13.8,7.4
+  c 8.4,11 8.8,13.6 11,14.2 14.6,14.2
+の
+  c 8.6,3.4 7.4,9 5.4,12.6 3.2,13.4 1.8,10.6 3.6,6 8.4,3.6 12.6,4.6 14.6,8.6 13,12.6 9.2,15
+で
+  c 1.4,3.2 8,3 14.4,2.2 9.4,5 7.2,9.2 8.2,12.8 11.4,14.6
+  12.4,7.8 13.4,9.8
+  14.4,7 15.4,9
+ホ
+  1.5,4.6 14.5,4.6
+  8,0.8 8,15 6.6,14
+  4.6,8.4 1.4,12.8
+  11.4,8.4 14.6,12.6
+タ
+  6,0.6 1.8,6.4
+  c 5.4,3.4 13,3.4 11.6,7.8 4.2,15.4
+  5.4,6.8 11,10.2
+ル
+  c 5,3 5,9 4,12.4 1.6,15.2
+  c 9,2 9,14.4 10.2,14.2 14.6,10.2
+ト
+  5.8,1 5.8,15.4
+  6.2,6.2 12.4,9.4
+イ
+  10.4,0.8 1.4,8.4
+  8,5.4 8,15.6
+約
+  4.6,0.6 1.8,4.6 5.2,4.4
+  5.6,2.6 1.4,9.6 6.6,8.8
+  5.8,6.4 7,8.8
+  4,9.6 4,15.6
+  2,11.6 1,14.2
+  6,11.6 7.2,13.8
+  10.6,0.8 9,5
+  9.8,3.6 15,3.6 15,14 13.4,15.2
+  10.6,7.6 12.2,9.8
+束
+  1.5,3.6 14.5,3.6
+  8,0.6 8,15.6
+  4,6 4,10.6
+  4,6 12,6 12,10.6
+  4,10.6 12,10.6
+  7.6,10.8 2,15
+  8.4,10.8 14.6,15
+夏
+  1.5,1.4 14.5,1.4
+  8.2,1.4 7.2,2.8
+  5,2.8 5,8.6
+  5,2.8 11,2.8 11,8.6
+  5,4.7 11,4.7
+  5,6.6 11,6.6
+  5,8.6 11,8.6
+  6,9.4 2.8,12.6
+  c 5.4,11 11.6,11 9.4,13.2 2.6,15.8
+  c 6.6,12 10,14.2 15.4,15.6
+花
+  1,3 15,3
+  5,0.8 5,5.2
+  11,0.8 11,5.2
+  5.6,5.8 1.8,10.4
+  4,8.4 4,15.6
+  14,7 8.6,11
+  c 9,5.8 9,14 9.8,15 15,15 15,12.8
+火
+  2.6,5 4.2,8.4
+  13.2,4.4 11,7.6
+  c 8,0.8 8,8 5.8,12.4 1.8,15.6
+  c 8.4,9.4 10.6,12.8 15.2,15.6
+"""
+
+_JP_HALF = """
+1
+  2.2,3.6 4.8,1.4 4.8,15
+2
+  c 1.4,4.6 3,1.8 5.6,1.6 7.6,3.8 7,7.2 1.4,15
+  1.4,15 8,15
+3
+  c 1.2,3.2 3.6,1.5 6.2,1.8 7.4,4.2 6.6,6.8 3.8,8
+  c 3.8,8 7,9 7.8,11.4 6.8,14.4 4,15.3 1.2,13.8
+4
+  5.8,15.4 5.8,1.4 1,11 8.4,11
+5
+  7.6,1.6 2.2,1.6 1.6,7.6
+  c 1.6,7.6 4.8,6.4 7.4,8.2 7.6,12.6 5,15.2 1.4,14
+6
+  c 7,2 4.6,1.4 2.4,3.6 1.4,8 1.8,12.8 4.4,15.3 7.2,13.4 7.4,9.6 4.6,7.6 1.6,9.6
+7
+  1.4,1.6 8,1.6
+  c 8,1.6 5.4,6 3.8,15.4
+.
+  2.4,14 2.4,14.4
+"""
+
+
+def _parse_strokes(text):
+    glyphs = {}
+    current = None
+    for line in text.splitlines():
+        if not line.strip():
+            continue
+        if not line.startswith(" "):
+            current = glyphs.setdefault(line.strip(), [])
+            continue
+        parts = line.split()
+        smooth = parts[0] == "c"
+        if smooth:
+            parts = parts[1:]
+        pts = [tuple(float(v) for v in p.split(",")) for p in parts]
+        current.append((smooth, pts))
+    return glyphs
+
+
+JP_FONT = _parse_strokes(_JP_FULL)
+JP_HALF = _parse_strokes(_JP_HALF)
+JP_FONT.update(JP_HALF)
+
+
+def jp_shapes(text, size, x, y, weight=0.11, grow=0.0):
+    """The strokes of a text set size pixels high from (x, y), and its width."""
+    s = size / 16
+    shapes = []
+    cx = x
+    for ch in text:
+        if ch in " \u3000":
+            cx += (6 if ch == " " else 16) * s
+            continue
+        for smooth, pts in JP_FONT[ch]:
+            if smooth:
+                pts = spline(pts, closed=False, steps=8)
+            shapes += stroke_shape([(cx + px * s, y + py * s) for px, py in pts],
+                                   size * weight + grow)
+        cx += (9.5 if ch in JP_HALF else 17) * s
+    return shapes, cx - x - s
+
+
+def jp_width(text, size):
+    return jp_shapes(text, size, 0, 0)[1]
+
+
+def jp_text(c, text, size, x, y, colour, outline=None, weight=0.11):
+    """Draws a text; outline (colour, width, opacity) puts a soft edge behind it."""
+    if outline is not None:
+        col, grow, op = outline
+        c.fill(jp_shapes(text, size, x, y, weight, 2 * grow)[0], col, opacity=op)
+    shapes, width = jp_shapes(text, size, x, y, weight)
+    c.fill(shapes, colour)
+    return width
 
 
 def grey_image(fn, w=W, h=H):
@@ -822,7 +1160,8 @@ MENU = ("NEW GAME", "LOAD", "EXIT", "EXTRA")
 MENU_X, MENU_Y, MENU_W, MENU_H = 32, 320, 160, 40
 
 
-def _title_scene():
+def _title_scene(title="kelvane", tag="A STORY UNDER THE STARS"):
+    """The night sky over the hills; with a title, its logo and tag line at the top right."""
     sky = VGrad([(0, (5, 8, 30)), (180, (14, 22, 64)), (330, (40, 40, 100)),
                  (420, (104, 70, 132)), (480, (196, 120, 136))])
     c = Canvas(W, H, (0, 0, 0))
@@ -865,47 +1204,61 @@ def _title_scene():
         blades.append([(x, 601), (x + 3 + rng.uniform(-2, 4), 600 - h), (x + 7, 601)])
         x += rng.uniform(4, 9)
     c.fill(blades + [rect(-1, 592, W + 1, H)], (8, 8, 24))
-    # the title
-    title = "kelvane"
-    scale = 8
-    tw = text_width(title, LOWER, scale)
-    tx, ty = W - 44 - tw, 52
-    for k in range(6):
-        c.fill(ellipse(tx + tw / 2, ty + 40, tw * (0.66 - 0.04 * k), 74 - 6 * k),
-               (130, 120, 230), opacity=0.03)
-    cells, _ = text_cells(title, LOWER, scale, tx, ty)
-    c.fill([move(p, 3, 6) for p in cells], (8, 6, 30), opacity=0.55)
-    c.fill([move(p, 0, 4) for p in cells], (96, 70, 160))
-    c.fill(cells, VGrad([(ty, (255, 255, 255)), (ty + 40, (236, 230, 255)),
-                         (ty + 64, (190, 176, 246))]))
-    tag = "A STORY UNDER THE STARS"
-    sw = text_width(tag, UPPER, 2, spacing=2)
-    pixel_text(c, tag, UPPER, 2, tx + tw - sw, ty + 84, (214, 210, 246), opacity=0.9,
-               spacing=2, shadow=((6, 6, 24), 1, 2, 0.5))
+    if title is not None:
+        logo(c, title, W - 44, 52, tag)
     return c
 
 
-def _menu_box(c, i, lit):
-    x0, y0 = MENU_X, MENU_Y + i * MENU_H
-    box = rrect(x0 + 1, y0 + 3, x0 + MENU_W - 1, y0 + MENU_H - 3, 7)
-    inner = rrect(x0 + 2.6, y0 + 4.6, x0 + MENU_W - 2.6, y0 + MENU_H - 4.6, 5.4)
-    label = MENU[i]
-    tw = text_width(label, UPPER, 2, spacing=1)
-    tx, ty = x0 + (MENU_W - tw) / 2, y0 + 13
+def logo(c, title, right, ty, tag=None, scale=8):
+    """A title in the logo's lettering (right-aligned at right) with its tag line below."""
+    s = scale / 8
+    tw = text_width(title, LOWER, scale)
+    tx = right - tw
+    for k in range(6):
+        c.fill(ellipse(tx + tw / 2, ty + 40 * s, tw * (0.66 - 0.04 * k), (74 - 6 * k) * s),
+               (130, 120, 230), opacity=0.03)
+    cells, _ = text_cells(title, LOWER, scale, tx, ty)
+    c.fill([move(p, 3 * s, 6 * s) for p in cells], (8, 6, 30), opacity=0.55)
+    c.fill([move(p, 0, 4 * s) for p in cells], (96, 70, 160))
+    c.fill(cells, VGrad([(ty, (255, 255, 255)), (ty + 40 * s, (236, 230, 255)),
+                         (ty + 64 * s, (190, 176, 246))]))
+    if tag:
+        sw = text_width(tag, UPPER, 2, spacing=2)
+        pixel_text(c, tag, UPPER, 2, tx + tw - sw, ty + 84 * s, (214, 210, 246), opacity=0.9,
+                   spacing=2, shadow=((6, 6, 24), 1, 2, 0.5))
+
+
+def button(c, x0, y0, w, h, label, lit):
+    """A menu box in the title's style, plain or lit; the label "<" or ">" is an arrow."""
+    box = rrect(x0 + 1, y0 + 3, x0 + w - 1, y0 + h - 3, 7)
+    inner = rrect(x0 + 2.6, y0 + 4.6, x0 + w - 2.6, y0 + h - 4.6, 5.4)
+    cy = y0 + h / 2
+    if label in ("<", ">"):
+        d = -1 if label == "<" else 1
+        cx = x0 + w / 2
+        cells = [[(cx + d * 7, cy), (cx - d * 5, cy - 8), (cx - d * 5, cy + 8)]]
+    else:
+        tw = text_width(label, UPPER, 2, spacing=1)
+        cells, _ = text_cells(label, UPPER, 2, x0 + (w - tw) / 2, y0 + (h - 14) / 2)
     if lit:
         c.fill(box, (255, 214, 128))
-        c.fill(inner, VGrad([(y0, (112, 118, 214)), (y0 + 40, (58, 62, 150))]))
-        c.fill(rect(x0 + 8, y0 + 6.5, x0 + MENU_W - 8, y0 + 8), (190, 196, 255), opacity=0.6)
-        for sx in (x0 + 12, x0 + MENU_W - 12):
-            c.fill([(sx, y0 + 14), (sx + 5, y0 + 20), (sx, y0 + 26), (sx - 5, y0 + 20)],
-                   (255, 214, 128))
-        pixel_text(c, label, UPPER, 2, tx, ty, (255, 255, 255),
-                   shadow=((30, 20, 80), 1, 1, 0.8))
+        c.fill(inner, VGrad([(y0, (112, 118, 214)), (y0 + h, (58, 62, 150))]))
+        c.fill(rect(x0 + 8, y0 + 6.5, x0 + w - 8, y0 + 8), (190, 196, 255), opacity=0.6)
+        if w >= 120:
+            for sx in (x0 + 12, x0 + w - 12):
+                c.fill([(sx, cy - 6), (sx + 5, cy), (sx, cy + 6), (sx - 5, cy)],
+                       (255, 214, 128))
+        c.fill([move(p, 1, 1) for p in cells], (30, 20, 80), opacity=0.8)
+        c.fill(cells, (255, 255, 255))
     else:
         c.fill(box, (150, 156, 214), opacity=0.55)
-        c.fill(inner, VGrad([(y0, (22, 24, 64)), (y0 + 40, (10, 12, 38))]), opacity=0.82)
-        pixel_text(c, label, UPPER, 2, tx, ty, (214, 218, 246),
-                   shadow=((0, 0, 10), 1, 1, 0.6))
+        c.fill(inner, VGrad([(y0, (22, 24, 64)), (y0 + h, (10, 12, 38))]), opacity=0.82)
+        c.fill([move(p, 1, 1) for p in cells], (0, 0, 10), opacity=0.6)
+        c.fill(cells, (214, 218, 246))
+
+
+def _menu_box(c, i, lit):
+    button(c, MENU_X, MENU_Y + i * MENU_H, MENU_W, MENU_H, MENU[i], lit)
 
 
 def make_title():
@@ -1092,7 +1445,7 @@ def _wire(c, a, b, sag, width, colour):
     c.stroke(pts, width, colour)
 
 
-def make_street():
+def street_scene():
     c = Canvas(W, H, (0, 0, 0))
     sky = VGrad([(0, (58, 46, 112)), (110, (120, 70, 132)), (210, (220, 116, 120)),
                  (280, (250, 164, 112)), (320, (255, 214, 150))])
@@ -1235,7 +1588,11 @@ def make_street():
                 c.fill(_quad((x + side * -0.14, 0, z), (x + side * -0.15, 0, z),
                              (x + side * -0.12, 9.4, z), (x + side * -0.11, 9.4, z)),
                        (250, 170, 120), opacity=0.6)
-    return [("street.png", W, H, 3, c.px)]
+    return c
+
+
+def make_street():
+    return [("street.png", W, H, 3, street_scene().px)]
 
 
 # ---------------------------------------------------------------------------------------
@@ -1372,8 +1729,18 @@ def hair_shine(c, cx, cy, rx, ry, a0, a1, colour, clip, n=5, thick=3.0):
         c.fill(ellipse(x, y + 1, length, thick, tangent), colour, opacity=0.65, clip=clip)
 
 
-def _eye(c, cx, cy, side, iris_top, iris_bottom, line, big=True):
-    """One eye; side +1 for the figure's left (screen right), -1 for the other."""
+def _closed_eye(c, cx, cy, side, line):
+    """A happy closed eye: an arch of lashes with a flick at its outer end."""
+    arch = spline([(cx - side * 17, cy + 4), (cx - side * 6, cy - 5), (cx + side * 8, cy - 5),
+                   (cx + side * 18, cy + 3)], closed=False, steps=8)
+    c.stroke(arch, 3.6, line)
+    c.stroke([(cx + side * 17, cy + 2), (cx + side * 23, cy - 1)], 2.2, line)
+    c.stroke([(cx + side * 14, cy + 1), (cx + side * 19, cy + 5)], 1.6, line, opacity=0.8)
+
+
+def _eye(c, cx, cy, side, iris_top, iris_bottom, line, big=True, look=(0, 0)):
+    """One eye; side +1 for the figure's left (screen right), -1 for the other. look moves
+    the iris and its highlights (x to the screen's right, y down)."""
     def m(points):
         return [(cx + side * x, cy + y) + tuple(p) for x, y, *p in points]
 
@@ -1383,16 +1750,15 @@ def _eye(c, cx, cy, side, iris_top, iris_bottom, line, big=True):
     c.fill(white, (255, 255, 255))
     clip = c.coverage(white)
     rx, ry = (11.5, 15.5) if big else (9, 11.5)
-    c.fill(ellipse(cx + side * 1.5, cy + 1, rx, ry), VGrad([(cy - ry, iris_top),
-                                                             (cy + ry, iris_bottom)]), clip=clip)
-    c.fill(ellipse(cx + side * 1.5, cy + 2, rx * 0.5, ry * 0.55), mix(iris_top, (0, 0, 0), 0.4),
+    ix, iy = cx + side * 1.5 + look[0], cy + look[1]
+    c.fill(ellipse(ix, iy + 1, rx, ry), VGrad([(iy - ry, iris_top), (iy + ry, iris_bottom)]),
            clip=clip)
-    c.fill(ellipse(cx + side * 1.5, cy + ry * 0.55, rx * 0.7, ry * 0.3), iris_bottom,
-           opacity=0.6, clip=clip)
-    c.fill(ellipse(cx + side * 1.5, cy - top * 0.0 + top * 0.62, rx * 1.2, 4.2), line,
-           opacity=0.35, clip=clip)
-    c.fill(circle(cx - 4 + side * 1.5, cy - 5, 3.6), (255, 255, 255))
-    c.fill(circle(cx + 4 + side * 1.5, cy + 6, 1.8), (255, 255, 255), opacity=0.9)
+    c.fill(ellipse(ix, iy + 2, rx * 0.5, ry * 0.55), mix(iris_top, (0, 0, 0), 0.4), clip=clip)
+    c.fill(ellipse(ix, iy + ry * 0.55, rx * 0.7, ry * 0.3), iris_bottom, opacity=0.6, clip=clip)
+    c.fill(ellipse(cx + side * 1.5, cy + top * 0.62, rx * 1.2, 4.2), line, opacity=0.35,
+           clip=clip)
+    c.fill(circle(ix - 4, iy - 5, 3.6), (255, 255, 255))
+    c.fill(circle(ix + 4, iy + 6, 1.8), (255, 255, 255), opacity=0.9)
     lash = spline(m([(-hw - 2, 0), (-6, top - 1), (6, top + 0.5), (hw + 2, top + 7),
                      (hw + 5, top + 9, 1), (hw + 1, top + 10), (6, top + 4.5), (-6, top + 3.5),
                      (-hw, 2, 1)]), steps=6)
@@ -1411,7 +1777,11 @@ def _face(c, p):
     c.fill(move(p["bangs"], 0, 9), SKIN_SHADE, clip=fclip)
     for side in (-1, 1):
         cx = 400 + side * p["eye_dx"]
-        _eye(c, cx, p["eye_y"], side, p["iris_top"], p["iris_bottom"], p["lash"], p["big_eyes"])
+        if p.get("eyes") == "closed":
+            _closed_eye(c, cx, p["eye_y"], side, p["lash"])
+        else:
+            _eye(c, cx, p["eye_y"], side, p["iris_top"], p["iris_bottom"], p["lash"],
+                 p["big_eyes"], p.get("look", (0, 0)))
         by = p["eye_y"] - p["brow_up"]
         c.stroke(spline([(cx - side * 14, by + 4), (cx, by - 2), (cx + side * 16, by + 2)],
                         closed=False, steps=6), p["brow_w"], p["brow"])
@@ -1421,7 +1791,23 @@ def _face(c, p):
                    opacity=p["blush"] / 2)
     ny = p.get("nose_y", 266)
     c.stroke([(401, ny), (399, ny + 5)], 1.6, SKIN_SHADE)
-    c.stroke(spline(p["mouth"], closed=False, steps=6), 2.0, (170, 80, 84))
+    if p.get("mouth_open"):
+        # an open mouth: its outline, the dark inside and the tongue at the bottom
+        mouth = spline(p["mouth_open"], steps=6)
+        c.fill(mouth, (150, 62, 74))
+        ys = [q[1] for q in p["mouth_open"]]
+        xs = [q[0] for q in p["mouth_open"]]
+        c.fill(ellipse((min(xs) + max(xs)) / 2, max(ys), (max(xs) - min(xs)) * 0.3,
+                       (max(ys) - min(ys)) * 0.45), (236, 128, 136), clip=c.coverage(mouth))
+        c.stroke(mouth, 1.6, (140, 60, 70), closed=True)
+    else:
+        c.stroke(spline(p["mouth"], closed=False, steps=6), 2.0, (170, 80, 84))
+    if p.get("tear"):
+        # a tear gathering at the corner of the screen-right eye
+        tx, ty = 400 + p["eye_dx"] + 14, p["eye_y"] + 10
+        drop = [(tx, ty - 6), (tx + 3.6, ty + 2), (tx, ty + 5.5), (tx - 3.6, ty + 2)]
+        c.fill(spline(drop, steps=6), (200, 226, 255), opacity=0.85)
+        c.fill(circle(tx - 1, ty + 1, 1.2), (255, 255, 255))
 
 
 def _girl_hair_front():
@@ -1433,11 +1819,16 @@ def _girl_hair_front():
     return right + left
 
 
-def make_girl():
-    line = (36, 30, 56)
+GIRL_LINE = (36, 30, 56)
+
+
+def draw_girl(c, expression=None):
+    """Akira, front view, the model 800 x 600 (figure centred on x 400). expression adds to
+    or replaces the face's parameters: look (iris offset), eyes ("closed"), mouth,
+    mouth_open (an outline), blush, brow_up, tear."""
+    line = GIRL_LINE
     hair, hair_dark, hair_hi = (48, 46, 78), (32, 30, 56), (104, 104, 160)
     navy, navy_dark = (48, 64, 136), (34, 46, 104)
-    c = Canvas(W, H, line, track_alpha=True)
     # hair behind the body
     back = [(400, 116), (452, 124), (490, 160), (502, 216), (504, 290), (510, 370), (520, 440),
             (534, 496, 1), (506, 484), (494, 506, 1), (468, 476), (440, 490, 1), (420, 470)]
@@ -1498,10 +1889,12 @@ def make_girl():
     c.stroke(rrect(392, 398, 408, 414, 4), 1.6, line, closed=True)
     # head
     bangs = spline(_girl_hair_front(), steps=8)
-    _face(c, {"bangs": bangs, "eye_dx": 30, "eye_y": 246, "iris_top": (70, 50, 120),
-              "iris_bottom": (150, 120, 220), "lash": (30, 24, 46), "big_eyes": True,
-              "brow_up": 30, "brow": (60, 50, 80), "brow_w": 2.0, "blush": 0.35,
-              "mouth": [(392, 286), (400, 289), (408, 285)]})
+    face = {"bangs": bangs, "eye_dx": 30, "eye_y": 246, "iris_top": (70, 50, 120),
+            "iris_bottom": (150, 120, 220), "lash": (30, 24, 46), "big_eyes": True,
+            "brow_up": 30, "brow": (60, 50, 80), "brow_w": 2.0, "blush": 0.35,
+            "mouth": [(392, 286), (400, 289), (408, 285)]}
+    face.update(expression or {})
+    _face(c, face)
     c.fill(bangs, hair)
     hclip = c.coverage(bangs)
     for k, (x0, x1) in enumerate(((370, 352), (386, 380), (414, 426), (436, 452))):
@@ -1512,6 +1905,11 @@ def make_girl():
     # a hair clip
     c.fill(rrect(438, 170, 462, 178, 3), (250, 210, 110))
     c.stroke(rrect(438, 170, 462, 178, 3), 1.4, line, closed=True)
+
+
+def make_girl():
+    c = Canvas(W, H, GIRL_LINE, track_alpha=True)
+    draw_girl(c)
     return [("girl.png", W, H, 3, c.px), ("girl-mask.png", W, H, 1, c.mask_bytes())]
 
 
@@ -1863,6 +2261,613 @@ def make_fireworks_cg():
 
 
 # ---------------------------------------------------------------------------------------
+# 206, 207, 209, 210, 264..266: event pictures of the story's scenes
+# ---------------------------------------------------------------------------------------
+
+
+def figure_layer(draw, scale, cx, cy, mx=400, my=230):
+    """A figure drawn by draw(c) in its model space, scaled by scale with the model point
+    (mx, my) at (cx, cy), on a transparent layer (its coverage kept in alpha). Drawn as
+    vectors, so the line art stays crisp at any scale."""
+    c = Canvas(W, H, (0, 0, 0), track_alpha=True)
+    c.xf = (scale, cx - mx * scale, cy - my * scale)
+    draw(c)
+    c.xf = None
+    return c
+
+
+def lay(bg, layer, grade=None):
+    """Lays a figure layer over bg; grade(x, y, (r, g, b)) -> (r, g, b) relights it."""
+    px, alpha, out = layer.px, layer.alpha, bg.px
+    for y in range(H):
+        row = alpha[y * W:(y + 1) * W]
+        if not any(row):
+            continue
+        for x in range(W):
+            a = row[x]
+            if not a:
+                continue
+            i = 3 * (y * W + x)
+            col = (px[i], px[i + 1], px[i + 2])
+            if grade is not None:
+                col = grade(x, y, col)
+            k = a / 255
+            for ch in range(3):
+                v = col[ch]
+                v = 0 if v < 0 else 255 if v > 255 else v
+                out[i + ch] = int(out[i + ch] + (v - out[i + ch]) * k + 0.5)
+
+
+def _petals(c, seed, count, box, opacity=1.0, size=1.0):
+    rng = random.Random(seed)
+    x0, y0, x1, y1 = box
+    for _ in range(count):
+        x, y = rng.uniform(x0, x1), rng.uniform(y0, y1)
+        r = rng.uniform(3.0, 5.5) * size
+        a = rng.uniform(0, math.pi)
+        colour = rng.choice(((255, 214, 226), (250, 190, 210), (255, 232, 238)))
+        c.fill(ellipse(x, y, r, r * 0.55, a), colour, opacity=opacity)
+        c.fill(ellipse(x + math.cos(a) * r * 0.3, y + math.sin(a) * r * 0.3, r * 0.4, r * 0.2, a),
+               (255, 246, 250), opacity=opacity * 0.8)
+
+
+def _window_scene():
+    """The classroom window close up on a spring morning: sky, a cherry tree, the sash."""
+    c = Canvas(W, H, (0, 0, 0))
+    c.fill(rect(0, 0, W, H), VGrad([(0, (244, 236, 214)), (H, (222, 208, 180))]))
+    wx0, wy0, wx1, wy1 = -20, 40, 470, 560
+    c.fill(rect(wx0, wy0 - 14, wx1 + 14, wy1), (214, 218, 212))
+    c.fill(rect(wx0, wy0, wx1, wy1), VGrad([(wy0, (104, 170, 236)), (360, (176, 216, 246)),
+                                            (wy1, (220, 238, 250))]))
+    win = c.coverage(rect(wx0, wy0, wx1, wy1))
+    for x, y, sc in ((90, 130, 1.5), (330, 96, 1.0), (250, 230, 0.7)):
+        _cloud(c, x, y, sc, (255, 255, 255), (206, 224, 244))
+    c.fill(ridge([(wx0, 420), (110, 396), (260, 414), (wx1, 386)], wy1), (150, 196, 160),
+           clip=win)
+    c.fill(ridge([(wx0, 452), (200, 440), (wx1, 446)], wy1), (118, 172, 130), clip=win)
+    # the school yard's fence far below, and the cherry tree's crown filling the top corner
+    for x in range(-10, wx1, 22):
+        c.fill(rect(x, 470, x + 3, 500), (160, 176, 170), clip=win)
+    c.fill(rect(wx0, 476, wx1, 479), (160, 176, 170), clip=win)
+    rng = random.Random(209)
+    bark = (104, 72, 70)
+    c.stroke([(wx1 + 20, 70), (380, 120), (300, 150), (220, 200), (150, 230)], 11, bark, clip=win)
+    c.stroke([(380, 120), (350, 80), (300, 60)], 6, bark, clip=win)
+    c.stroke([(300, 150), (270, 120), (240, 118)], 5, bark, clip=win)
+    c.stroke([(220, 200), (200, 250), (190, 270)], 4, bark, clip=win)
+    blossoms = []
+    for cx, cy, rad, n in ((320, 110, 110, 140), (200, 210, 80, 90), (420, 70, 70, 60),
+                           (140, 250, 50, 40)):
+        for _ in range(n):
+            a, d = rng.uniform(0, 2 * math.pi), rad * math.sqrt(rng.random())
+            blossoms.append((cx + math.cos(a) * d * 1.2, cy + math.sin(a) * d * 0.8,
+                             rng.uniform(6, 12), rng.randrange(4)))
+    # each clump: its shade, the flowers, a few bright ones catching the sun
+    c.fill([circle(x + 2, y + 3, r) for x, y, r, _ in blossoms], (226, 150, 178), clip=win)
+    colours = ((250, 196, 214), (246, 180, 202), (255, 222, 232), (255, 236, 242))
+    for x, y, r, k in blossoms:
+        c.fill(circle(x, y, r), colours[k], clip=win)
+    for x, y, r, k in blossoms[::5]:
+        c.fill(circle(x - r * 0.3, y - r * 0.3, r * 0.35), (255, 250, 252), clip=win)
+    _petals(c, 1, 40, (wx0, wy0, wx1, wy1), 0.9)
+    # the sash: frame, middle bar, the open half
+    frame = (240, 242, 236)
+    for x in (wx0, 230, wx1 - 8):
+        c.fill(rect(x, wy0, x + 10, wy1), frame)
+        c.fill(rect(x + 7, wy0, x + 10, wy1), (200, 204, 200))
+    for y in (wy0, 300, wy1 - 10):
+        c.fill(rect(wx0, y, wx1, y + 10), frame)
+        c.fill(rect(wx0, y + 7, wx1, y + 10), (200, 204, 200))
+    for x in (40, 290):
+        c.fill([(x, wy0 + 12), (x + 40, wy0 + 12), (x - 30, wy1 - 12), (x - 70, wy1 - 12)],
+               (255, 255, 255), opacity=0.2, clip=win)
+    # the curtain, gathered at the window's right edge
+    cur = [(wx1 - 30, 20), (wx1 + 70, 20), (wx1 + 80, 300), (wx1 + 60, H), (wx1 - 20, H),
+           (wx1 - 10, 300)]
+    c.fill(cur, (238, 228, 186))
+    for k in range(5):
+        fx = wx1 - 16 + k * 18
+        c.fill([(fx, 20), (fx + 6, 20), (fx + 10 - k, 300), (fx + 4 - k * 2, H), (fx - 2 - k * 2, H),
+                (fx + 4 - k, 300)], (214, 200, 150))
+    c.fill(rect(wx1 - 40, 12, wx1 + 90, 24), (180, 160, 120))
+    # morning light slanting in from the window
+    for a, b in ((60, 150), (220, 330)):
+        c.fill([(a + 300, 0), (b + 300, 0), (b + 700, H), (a + 640, H)], (255, 248, 220),
+               opacity=0.10)
+    return c
+
+
+def _morning_grade(x, y, col):
+    # the side towards the window catches the light
+    f = max(0.0, min(1.0, (600 - x) / 200)) * 0.12 + 0.02
+    return (col[0] + (255 - col[0]) * f, col[1] + (250 - col[1]) * f,
+            col[2] + (236 - col[2]) * f * 0.8)
+
+
+GIRL_SMILE = [(388, 283), (400, 286), (412, 282), (407, 292), (400, 295), (393, 292)]
+GIRL_WONDER = [(396, 285), (400, 283), (404, 285), (404, 292), (400, 294), (396, 292)]
+
+
+def make_window_cg():
+    """209, 210: Akira at the classroom window; she looks out at the cherry tree, then turns
+    to us with a smile."""
+    out = []
+    for name, expression, seed in (
+            ("cg-window.png", {"look": (-7, 1), "blush": 0.3}, 2),
+            ("cg-window-smile.png", {"mouth_open": GIRL_SMILE, "blush": 0.7}, 3)):
+        c = _window_scene()
+        lay(c, figure_layer(lambda f: draw_girl(f, expression), 1.5, 580, 212), _morning_grade)
+        halo(c, 180, 200, 120, 380, (255, 252, 236), steps=6, strength=0.04)
+        _petals(c, seed, 14, (0, 0, W, 420), 0.95, 1.5)
+        out.append((name, W, H, 3, c.px))
+    return out
+
+
+def _firefly(c, x, y, r, strength=1.0):
+    for k, op in ((4.0, 0.05), (2.6, 0.08), (1.6, 0.14), (1.0, 0.3)):
+        c.fill(circle(x, y, r * k), (190, 255, 120), opacity=op * strength)
+    c.fill(circle(x, y, r * 0.55), (240, 255, 210), opacity=min(1.0, strength))
+
+
+def _night_scene(seed, count, rising=False):
+    """The park at night close up, out of focus: tree crowns, the far lamp, fireflies."""
+    c = Canvas(W, H, (0, 0, 0))
+    c.fill(rect(0, 0, W, H), VGrad([(0, (6, 10, 28)), (300, (16, 32, 60)), (420, (22, 44, 62)),
+                                    (H, (10, 24, 30))]))
+    stars(c, 264, 90, 280, bright=0.7)
+    c.fill([circle(x, y, r) for x, y, r in ((-30, 40, 150), (120, -20, 110), (60, 180, 90),
+                                            (760, 10, 140), (850, 160, 120))], (6, 14, 22))
+    rng = random.Random(26)
+    far = []
+    x = -20.0
+    while x < W + 20:
+        r = rng.uniform(40, 70)
+        far.append(circle(x, 400 - rng.uniform(0, 40), r))
+        x += r * 1.2
+    far.append(rect(-1, 390, W + 1, H))
+    c.fill(far, (14, 30, 44), opacity=0.9)
+    # the lamp far behind, out of focus
+    halo(c, 690, 300, 16, 76, (255, 196, 120), steps=9, strength=0.05)
+    c.fill(rect(0, 470, W, H), VGrad([(470, (16, 34, 36)), (H, (8, 20, 22))]), opacity=0.8)
+    rng = random.Random(seed)
+    for _ in range(count):
+        x = rng.uniform(0, W)
+        y = rng.uniform(120, 580) if not rising else 600 - 480 * rng.random() ** 0.7
+        _firefly(c, x, y, rng.uniform(1.4, 3.2), rng.uniform(0.5, 1.0))
+    return c
+
+
+def _night_grade(glows):
+    """Moonlight on the figure, plus the warm green of fireflies close to her."""
+    def grade(x, y, col):
+        r, g, b = col[0] * 0.56 + 6, col[1] * 0.62 + 8, col[2] * 0.84 + 20
+        for gx, gy, rad, k in glows:
+            d2 = ((x - gx) ** 2 + (y - gy) ** 2) / (rad * rad)
+            if d2 < 6:
+                f = k * math.exp(-d2)
+                r += (col[0] * 0.8 + 70) * f
+                g += (col[1] * 0.85 + 84) * f
+                b += (col[2] * 0.2 + 20) * f
+        return (r, g, b)
+    return grade
+
+
+def make_fireflies_cg():
+    """264, 265, 266: Akira among the fireflies: looking up at them, one close to her
+    face, and her smile with a tear."""
+    out = []
+    shots = (
+        ("cg-fireflies.png", {"look": (4, -5), "mouth_open": GIRL_WONDER, "brow_up": 33},
+         [(560, 120, 160, 0.25)], 264, 34, False, [(560, 130, 3.0), (610, 190, 2.4)]),
+        ("cg-fireflies-near.png", {"blush": 0.65, "mouth": [(390, 285), (400, 290), (410, 284)]},
+         [(292, 262, 140, 0.55)], 265, 26, False, [(292, 262, 4.6)]),
+        ("cg-fireflies-tear.png", {"eyes": "closed", "tear": True, "blush": 0.6,
+                                   "mouth": [(390, 285), (400, 290), (410, 284)]},
+         [(400, 600, 260, 0.35)], 266, 60, True, []))
+    for name, expression, glows, seed, count, rising, near in shots:
+        c = _night_scene(seed, count, rising)
+        lay(c, figure_layer(lambda f: draw_girl(f, expression), 1.5, 400, 205),
+            _night_grade(glows))
+        for x, y, r in near:
+            _firefly(c, x, y, r, 1.0)
+        rng = random.Random(seed + 1)
+        for _ in range(6 if not rising else 12):
+            # a few big, blurred ones right in front of the lens
+            x, y = rng.choice((rng.uniform(0, 220), rng.uniform(580, W))), rng.uniform(60, 560)
+            r = rng.uniform(14, 26)
+            for k, op in ((1.0, 0.1), (0.85, 0.1), (0.65, 0.1), (0.4, 0.1)):
+                c.fill(circle(x, y, r * k), (214, 255, 160), opacity=op)
+        out.append((name, W, H, 3, c.px))
+    return out
+
+
+def limb(p, q, r0, r1, n=8):
+    """A tapering limb from p (radius r0) to q (radius r1) with round ends."""
+    ang = math.atan2(q[1] - p[1], q[0] - p[0])
+    pts = []
+    for i in range(n + 1):
+        t = ang - math.pi / 2 + math.pi * i / n
+        pts.append((q[0] + r1 * math.cos(t), q[1] + r1 * math.sin(t)))
+    for i in range(n + 1):
+        t = ang + math.pi / 2 + math.pi * i / n
+        pts.append((p[0] + r0 * math.cos(t), p[1] + r0 * math.sin(t)))
+    return pts
+
+
+def _sym(right):
+    """A closed outline from its right half (top to bottom, x >= 0), mirrored about x 0."""
+    left = [(-p[0], p[1]) + tuple(p[2:]) for p in right[::-1] if p[0] != 0]
+    return spline(right + left)
+
+
+# The walkers of the sunset picture, seen from behind: shapes in units of their height,
+# feet at y 0, the top of the head at -1; stride +1 or -1 says which foot is lifted.
+def _walker(kind, s):
+    shapes = [circle(0, -0.905, 0.078), rect(-0.032, -0.85, 0.032, -0.77)]
+    if kind == "akira":
+        shapes += [
+            _sym([(0, -0.995), (0.075, -0.97), (0.1, -0.9), (0.105, -0.8), (0.115, -0.66),
+                  (0.122, -0.575, 1), (0.06, -0.6), (0, -0.585)]),
+            _sym([(0, -0.79), (0.09, -0.78), (0.128, -0.74), (0.122, -0.64), (0.1, -0.56),
+                  (0.108, -0.53), (0.162, -0.4, 1)]),
+            limb((-0.055, -0.42), (-0.06 - 0.012 * s, -0.04), 0.03, 0.017),
+            limb((0.055, -0.42), (0.06 + 0.012 * s, -0.08), 0.03, 0.017),
+            ellipse(-0.062 - 0.012 * s, -0.026, 0.028, 0.022),
+            ellipse(0.062 + 0.012 * s, -0.062, 0.026, 0.02),
+            limb((-0.118, -0.75), (-0.148 - 0.02 * s, -0.52), 0.028, 0.018),
+            limb((0.118, -0.75), (0.148 + 0.02 * s, -0.52), 0.028, 0.018),
+            circle(-0.148 - 0.02 * s, -0.515, 0.022),
+            circle(0.148 + 0.02 * s, -0.515, 0.022)]
+        hx = -0.148 - 0.02 * s
+        # the school bag hanging from her hand
+        shapes += [rrect(hx - 0.1, -0.49, hx + 0.06, -0.37, 0.012),
+                   limb((hx - 0.04, -0.5), (hx + 0.02, -0.5), 0.008, 0.008)]
+    elif kind == "boy":
+        shapes += [
+            _sym([(0, -0.995), (0.026, -0.998, 1), (0.045, -0.984), (0.07, -0.962),
+                  (0.086, -0.92), (0.084, -0.87), (0.066, -0.85, 1), (0.036, -0.86),
+                  (0, -0.852)]),
+            _sym([(0, -0.8), (0.1, -0.79), (0.148, -0.76), (0.152, -0.66), (0.138, -0.5),
+                  (0.13, -0.44, 1)]),
+            limb((-0.06, -0.46), (-0.066 - 0.016 * s, -0.04), 0.044, 0.027),
+            limb((0.06, -0.46), (0.066 + 0.016 * s, -0.08), 0.044, 0.027),
+            ellipse(-0.068 - 0.016 * s, -0.026, 0.036, 0.024),
+            ellipse(0.068 + 0.016 * s, -0.062, 0.034, 0.022),
+            limb((-0.14, -0.755), (-0.17 - 0.02 * s, -0.5), 0.036, 0.024),
+            limb((0.14, -0.755), (0.17 + 0.02 * s, -0.5), 0.036, 0.024),
+            circle(-0.17 - 0.02 * s, -0.49, 0.026),
+            circle(0.17 + 0.02 * s, -0.49, 0.026)]
+    else:  # yuu, his hands clasped behind his head
+        spikes = []
+        for k in range(13):
+            a = math.pi * (0.95 + 1.1 * k / 12)
+            rr = 0.096 if k % 2 == 0 else 0.122
+            spikes.append((rr * math.cos(a), -0.9 + rr * math.sin(a)))
+        shapes += [
+            [(-0.082, -0.86)] + spikes + [(0.082, -0.86)],
+            ellipse(0, -0.79, 0.09, 0.042),
+            _sym([(0, -0.8), (0.1, -0.79), (0.152, -0.755), (0.158, -0.64), (0.148, -0.5),
+                  (0.138, -0.44, 1)]),
+            limb((-0.062, -0.46), (-0.068 - 0.016 * s, -0.04), 0.046, 0.028),
+            limb((0.062, -0.46), (0.068 + 0.016 * s, -0.08), 0.046, 0.028),
+            ellipse(-0.07 - 0.016 * s, -0.026, 0.037, 0.024),
+            ellipse(0.07 + 0.016 * s, -0.062, 0.035, 0.022)]
+        for side in (-1, 1):
+            shapes += [limb((side * 0.14, -0.76), (side * 0.245, -0.925), 0.038, 0.03),
+                       limb((side * 0.245, -0.925), (side * 0.05, -0.93), 0.029, 0.026)]
+    return shapes
+
+
+def make_walk_cg():
+    """206, 207: walking home into the sunset, seen from behind with long shadows: the
+    three of them, or Akira and me alone."""
+    out = []
+    for name, walkers in (("cg-walk-three.png", (("akira", 326, 1), ("boy", 408, -1),
+                                                 ("yuu", 496, 1))),
+                          ("cg-walk-two.png", (("akira", 356, 1), ("boy", 440, -1)))):
+        c = street_scene()
+        base, height = 508, 206
+        sun = (400, 262)
+        figures = []
+        for kind, x, stride in walkers:
+            shapes = [[(x + px * height, base + py * height) for px, py in poly]
+                      for poly in _walker(kind, stride)]
+            figures.append((x, shapes))
+        # the long shadows fall towards us, away from the sun
+        for x, _ in figures:
+            dx, dy = x - sun[0], base - sun[1]
+            k = 400 / dy
+            c.fill([(x - 14, base - 4), (x + 14, base - 4), (x + 44 + dx * k, base + dy * k),
+                    (x - 44 + dx * k, base + dy * k)], (46, 26, 60), opacity=0.42)
+        for x, shapes in figures:
+            for poly in shapes:
+                c.stroke(poly, 3.0, (255, 196, 140), closed=True)
+        for x, shapes in figures:
+            c.fill(shapes, VGrad([(base - height, (74, 44, 78)), (base, (44, 26, 56))]))
+        # the low sun flares over their shoulders
+        halo(c, sun[0], sun[1], 30, 130, (255, 226, 170), steps=6, strength=0.05)
+        out.append((name, W, H, 3, c.px))
+    return out
+
+
+def thumbnail(c, x, y, picture):
+    """Puts a quarter-size copy (200 x 150, 4 x 4 averages) of an 800 x 600 RGB picture at
+    (x, y)."""
+    for ty in range(150):
+        for tx in range(200):
+            r = g = b = 0
+            for sy in range(4 * ty, 4 * ty + 4):
+                i = (sy * W + 4 * tx) * 3
+                row = picture[i:i + 12]
+                r += row[0] + row[3] + row[6] + row[9]
+                g += row[1] + row[4] + row[7] + row[10]
+                b += row[2] + row[5] + row[8] + row[11]
+            j = ((y + ty) * c.w + x + tx) * 3
+            c.px[j:j + 3] = bytes(((r + 8) >> 4, (g + 8) >> 4, (b + 8) >> 4))
+
+
+# ---------------------------------------------------------------------------------------
+# 13..16, 21..26, 31..36: the extras menu, the music room and the two albums
+# ---------------------------------------------------------------------------------------
+
+EXTRA_ITEMS = ((32, 320, "MUSIC"), (32, 360, "SCENE"), (32, 400, "GALLERY"), (0, 448, "BACK"))
+
+
+def make_extras():
+    """13, 14: the title's night sky with the extras' three items and back."""
+    base = _title_scene("extra", "MEMORIES UNDER THE STARS")
+    plain, lit = base.copy(), base.copy()
+    for x, y, label in EXTRA_ITEMS:
+        button(plain, x, y, MENU_W, MENU_H, label, False)
+        button(lit, x, y, MENU_W, MENU_H, label, True)
+    return [("extra.png", W, H, 3, plain.px), ("extra-lit.png", W, H, 3, lit.px)]
+
+
+# The music room's pieces 1..7 (Sound/M01..M07), rows of 240 x 50 from (280, 140).
+MUSIC_TITLES = ("星空の下で", "朝の教室", "夕焼けの帰り道", "ホタルの夜", "窓辺にて",
+                "ふたりの約束", "夏の夜空")
+MUSIC_X, MUSIC_Y, MUSIC_W, MUSIC_H = 280, 140, 240, 50
+MUSIC_BACK = (10, 550, 70, 40)
+
+
+def _note_icon(c, x, y, colour):
+    """A small quaver: head, stem and flag, its head's centre at (x, y)."""
+    c.fill(ellipse(x, y, 4.6, 3.4, -0.4), colour)
+    c.fill(rect(x + 3, y - 15, x + 4.6, y), colour)
+    c.stroke(spline([(x + 3.8, y - 15), (x + 8, y - 11), (x + 9.5, y - 6)], closed=False), 1.6,
+             colour)
+
+
+def _music_row(c, i, lit):
+    x0, y0 = MUSIC_X, MUSIC_Y + i * MUSIC_H
+    box = rrect(x0 + 2, y0 + 5, x0 + MUSIC_W - 2, y0 + MUSIC_H - 5, 8)
+    inner = rrect(x0 + 3.5, y0 + 6.5, x0 + MUSIC_W - 3.5, y0 + MUSIC_H - 6.5, 6.5)
+    number = str(i + 1)
+    if lit:
+        c.fill(box, (255, 214, 128))
+        c.fill(inner, VGrad([(y0, (112, 118, 214)), (y0 + MUSIC_H, (58, 62, 150))]))
+        c.fill(rect(x0 + 10, y0 + 8.5, x0 + MUSIC_W - 10, y0 + 10), (190, 196, 255),
+               opacity=0.6)
+        text, digit = (255, 255, 255), (255, 214, 128)
+        _note_icon(c, x0 + MUSIC_W - 24, y0 + 31, (255, 236, 180))
+    else:
+        c.fill(box, (150, 156, 214), opacity=0.4)
+        c.fill(inner, VGrad([(y0, (22, 24, 64)), (y0 + MUSIC_H, (10, 12, 38))]), opacity=0.85)
+        text, digit = (218, 222, 248), (170, 176, 230)
+    pixel_text(c, number, UPPER, 2, x0 + 16, y0 + 18, digit, shadow=((0, 0, 10), 1, 1, 0.6))
+    jp_text(c, MUSIC_TITLES[i], 20, x0 + 36, y0 + 15, text, outline=((4, 4, 20), 1.2, 0.7))
+
+
+def _note_constellation(c):
+    """Two quavers beamed together, drawn in stars."""
+    heads = [(96, 388), (196, 366)]
+    tops = [(112, 252), (212, 230)]
+    line = (170, 180, 250)
+    for (hx, hy), (tx, ty) in zip(heads, tops):
+        c.stroke(ellipse(hx, hy, 20, 14, -0.35), 1.0, line, opacity=0.35, closed=True)
+        c.stroke([(hx + 17, hy - 6), (tx, ty)], 1.0, line, opacity=0.35)
+    c.stroke([tops[0], tops[1]], 1.0, line, opacity=0.35)
+    c.stroke([(112, 276), (212, 254)], 1.0, line, opacity=0.35)
+    points = [(hx + dx, hy + dy) for hx, hy in heads for dx, dy in ((-18, 6), (2, -13), (18, -6))]
+    points += tops + [(112, 276), (212, 254), (160, 241), (113, 320), (205, 300)]
+    for k, (x, y) in enumerate(points):
+        big = k % 3 == 0
+        halo(c, x, y, 2, 9 if big else 6, (200, 210, 255), steps=3, strength=0.12)
+        c.fill(circle(x, y, 2.2 if big else 1.5), (255, 255, 255))
+        if big:
+            for dx, dy in ((8, 0), (0, 8)):
+                c.fill(stroke_shape([(x - dx, y - dy), (x + dx, y + dy)], 1.0), (230, 236, 255),
+                       opacity=0.6)
+
+
+def make_music_room():
+    """15, 16: the seven pieces on a panel over the night sky, and back."""
+    base = _title_scene(None)
+    tw = text_width("music", LOWER, 8)
+    logo(base, "music", 400 + tw / 2, 22)
+    tag = "SEVEN SONGS UNDER THE STARS"
+    sw = text_width(tag, UPPER, 2, spacing=2)
+    pixel_text(base, tag, UPPER, 2, 400 - sw / 2, 102, (214, 210, 246), opacity=0.9, spacing=2,
+               shadow=((6, 6, 24), 1, 2, 0.5))
+    _note_constellation(base)
+    panel = rrect(264, 128, 536, 500, 14)
+    base.fill(panel, (4, 6, 24), opacity=0.55)
+    base.stroke(panel, 1.2, (150, 156, 214), opacity=0.5, closed=True)
+    plain, lit = base.copy(), base.copy()
+    for i in range(len(MUSIC_TITLES)):
+        _music_row(plain, i, False)
+        _music_row(lit, i, True)
+    button(plain, *MUSIC_BACK, "BACK", False)
+    button(lit, *MUSIC_BACK, "BACK", True)
+    return [("music.png", W, H, 3, plain.px), ("music-lit.png", W, H, 3, lit.px)]
+
+
+# The albums: six cells of 200 x 150 per page, buttons back, previous and next page.
+CELLS = [(54 + 258 * (e % 2), 47 + 180 * (e // 2)) for e in range(6)]
+ALBUM_BUTTONS = ((20, 560, 80, 40, "BACK"), (270, 560, 50, 40, "<"), (330, 560, 50, 40, ">"))
+# The picture album's fixed table: page -> entries -> picture numbers (the first one opens
+# the entry, the others are its variants).
+PICTURE_ALBUM = {
+    1: ((201,), (209, 210), (206, 207), (203, 204), (241, 242), (212, 213)),
+    2: ((270, 271), (273, 274), (217, 218), (282, 283), (246,), (220, 221)),
+    3: ((223, 224), (226, 227), (229, 230), (248,), (261, 262), (232, 233)),
+    4: ((235, 236), (238, 239), (250,), (252, 253), (258, 259), (255, 256)),
+    5: ((244,), (264, 265, 266), (268,), (276, 277), (279, 280), (215,)),
+}
+# The scene album's scenes (script numbers) with their titles and pictures.
+SCENES = {101: ("朝の教室", 209), 102: ("夕焼けの帰り道", 206), 103: ("ホタルの約束", 265),
+          104: ("約束の花火", 201)}
+MAGENTA = (255, 0, 255)  # the hover frame's see-through colour
+
+
+def picture_data(index):
+    """The pixels of picture index as this script draws it (drawn once, then kept), or None."""
+    for name, (_, entries) in PICTURES.items():
+        for i, pic, _ in entries:
+            if i == index:
+                return made(name)[pic][3]
+    return None
+
+
+def _vignette(c, x0, y0, w, h, strength):
+    """Darkens a box towards its corners (so the engine's order number at the top-left
+    corner of a scene stands out)."""
+    for y in range(h):
+        dy = (y - h / 2) / (h / 2)
+        for x in range(w):
+            dx = (x - w / 2) / (w / 2)
+            d = math.sqrt(dx * dx * 0.8 + dy * dy * 1.1)
+            k = 1 - strength * min(1.0, max(0.0, (d - 0.6) / 0.7))
+            if k < 1:
+                i = ((y0 + y) * c.w + x0 + x) * 3
+                c.px[i:i + 3] = bytes(int(v * k + 0.5) for v in c.px[i:i + 3])
+
+
+def _album_page(name, tag, page, hint=()):
+    c = Canvas(W, H, (0, 0, 0))
+    c.fill(rect(0, 0, W, H), VGrad([(0, (5, 8, 30)), (320, (14, 22, 64)), (H, (36, 32, 88))]))
+    for i in range(12):
+        t = i / 11
+        c.fill(ellipse(120 + 560 * t, 560 - 520 * t, 120, 30, -0.7), (150, 140, 220),
+               opacity=0.02)
+    stars(c, 20 + page, 170, H, bright=0.7)
+    # the right column: the name, the page, a crescent over a hint
+    tw = text_width(name, LOWER, 6)
+    logo(c, name, 660 + tw / 2, 56, scale=6)
+    sw = text_width(tag, UPPER, 2, spacing=2)
+    pixel_text(c, tag, UPPER, 2, 660 - sw / 2, 124, (214, 210, 246), opacity=0.9, spacing=2,
+               shadow=((6, 6, 24), 1, 2, 0.5))
+    number = "%d/5" % page
+    nw = text_width(number, UPPER, 4, spacing=1)
+    pixel_text(c, number, UPPER, 4, 660 - nw / 2, 176, (236, 232, 255),
+               shadow=((6, 6, 24), 2, 3, 0.6))
+    halo(c, 668, 330, 36, 110, (170, 180, 255), steps=8, strength=0.03)
+    crescent(c, 668, 330, 32, (255, 244, 210))
+    for k, line in enumerate(hint):
+        hw = text_width(line, UPPER, 2, spacing=1)
+        pixel_text(c, line, UPPER, 2, 660 - hw / 2, 430 + 22 * k, (190, 194, 236), opacity=0.85,
+                   shadow=((6, 6, 24), 1, 1, 0.5))
+    for x, y in CELLS:
+        c.fill(rect(x - 4, y - 4, x + 204, y + 154), (0, 0, 12), opacity=0.35)
+        c.fill(rect(x - 3, y - 3, x + 203, y + 153), (150, 156, 214), opacity=0.55)
+        c.fill(rect(x - 1, y - 1, x + 201, y + 151), (8, 8, 26))
+        c.fill(rect(x, y, x + 200, y + 150), VGrad([(y, (24, 26, 66)), (y + 150, (12, 12, 38))]))
+        c.fill([(x + 100, y + 63), (x + 106, y + 75), (x + 100, y + 87), (x + 94, y + 75)],
+               (120, 126, 190), opacity=0.35)
+    for x, y, w, h, label in ALBUM_BUTTONS:
+        button(c, x, y, w, h, label, False)
+    return c
+
+
+def _album_parts():
+    """The lock cover at (16, 16), the hover frame at (16, 176), the lit buttons."""
+    c = Canvas(W, H, (24, 24, 48))
+    x, y = 16, 16
+    c.fill(rect(x, y, x + 200, y + 150), VGrad([(y, (34, 34, 80)), (y + 150, (14, 14, 40))]))
+    rng = random.Random(26)
+    for _ in range(40):
+        sx, sy = rng.uniform(x + 4, x + 196), rng.uniform(y + 4, y + 146)
+        c.fill(circle(sx, sy, rng.uniform(0.5, 1.1)), (200, 206, 255), opacity=rng.uniform(0.2, 0.6))
+    for k, op in ((0, 0.9), (1, 0.35)):
+        c.stroke(rect(x + 1.5 + 3 * k, y + 1.5 + 3 * k, x + 198.5 - 3 * k, y + 148.5 - 3 * k),
+                 1.0, (130, 136, 200), opacity=op, closed=True)
+    # a padlock
+    cx, cy = x + 100, y + 66
+    halo(c, cx, cy, 10, 44, (120, 130, 220), steps=5, strength=0.06)
+    c.stroke(arc_points(cx, cy - 8, 11, 12, math.pi, 2 * math.pi, 16), 4.5, (150, 156, 206))
+    c.stroke([(cx - 11, cy - 8), (cx - 11, cy)], 4.5, (150, 156, 206))
+    c.stroke([(cx + 11, cy - 8), (cx + 11, cy)], 4.5, (150, 156, 206))
+    c.fill(rrect(cx - 17, cy - 2, cx + 17, cy + 24, 4), VGrad([(cy, (214, 218, 246)),
+                                                                (cy + 24, (150, 156, 214))]))
+    c.fill(circle(cx, cy + 8, 3.6), (40, 40, 86))
+    c.fill([(cx - 2, cy + 9), (cx + 2, cy + 9), (cx + 3, cy + 17), (cx - 3, cy + 17)],
+           (40, 40, 86))
+    tw = text_width("LOCKED", UPPER, 2, spacing=2)
+    pixel_text(c, "LOCKED", UPPER, 2, cx - tw / 2, y + 112, (190, 196, 240), spacing=2,
+               shadow=((0, 0, 16), 1, 1, 0.6))
+    # the hover frame: a glowing gold border of 5 pixels round the see-through colour, with
+    # brackets in the corners; hard edges, so no pixel is a blend with the key colour
+    x, y = 16, 176
+    c.fill(rect(x, y, x + 200, y + 150), MAGENTA)
+    ring = ((196, 140, 60), (255, 206, 122), (255, 240, 196), (255, 250, 232), (255, 214, 140))
+    for k, colour in enumerate(ring):
+        c.fill([rect(x + k, y + k, x + 200 - k, y + k + 1),
+                rect(x + k, y + 149 - k, x + 200 - k, y + 150 - k),
+                rect(x + k, y + k, x + k + 1, y + 150 - k),
+                rect(x + 199 - k, y + k, x + 200 - k, y + 150 - k)], colour)
+    for bx, by, sx, sy in ((x + 5, y + 5, 1, 1), (x + 195, y + 5, -1, 1),
+                           (x + 5, y + 145, 1, -1), (x + 195, y + 145, -1, -1)):
+        c.fill([rect(min(bx, bx + 18 * sx), min(by, by + 2 * sy), max(bx, bx + 18 * sx),
+                     max(by, by + 2 * sy)),
+                rect(min(bx, bx + 2 * sx), min(by, by + 18 * sy), max(bx, bx + 2 * sx),
+                     max(by, by + 18 * sy))], (255, 236, 180))
+    for bx, by, w, h, label in ALBUM_BUTTONS:
+        button(c, bx, by, w, h, label, True)
+    return c
+
+
+def make_picture_album():
+    """21..25: the picture album's pages with a thumbnail of each entry that exists; 26 its
+    parts."""
+    out = []
+    for page in range(1, 6):
+        c = _album_page("gallery", "PICTURE ALBUM", page)
+        for (x, y), entry in zip(CELLS, PICTURE_ALBUM[page]):
+            data = picture_data(entry[0])
+            if data is not None:
+                thumbnail(c, x, y, data)
+                _vignette(c, x, y, 200, 150, 0.25)
+        out.append(("gallery%d.png" % page, W, H, 3, c.px))
+    out.append(("gallery-parts.png", W, H, 3, _album_parts().px))
+    return out
+
+
+def make_scene_album():
+    """31..35: the scene album's pages, each scene's cell its picture with its title;
+    36 its parts."""
+    out = []
+    for page in range(1, 6):
+        c = _album_page("scene", "SCENE REPLAY", page,
+                        ("CLICK SCENES", "TO PICK AN ORDER", "CLICK ONE AGAIN", "TO PLAY THEM"))
+        for e, (x, y) in enumerate(CELLS):
+            scene = SCENES.get(100 + 6 * (page - 1) + e + 1)
+            if scene is None:
+                continue
+            title, picture = scene
+            thumbnail(c, x, y, picture_data(picture))
+            _vignette(c, x, y, 200, 150, 0.5)
+            c.fill(rect(x, y + 112, x + 200, y + 150), VGrad([(y + 112, (0, 0, 20)),
+                                                               (y + 150, (4, 4, 30))]),
+                   opacity=0.55)
+            tw = jp_width(title, 18)
+            jp_text(c, title, 18, x + 100 - tw / 2, y + 122, (255, 255, 255),
+                    outline=((0, 0, 16), 1.2, 0.8))
+        out.append(("scene%d.png" % page, W, H, 3, c.px))
+    out.append(("scene-parts.png", W, H, 3, _album_parts().px))
+    return out
+
+
+# ---------------------------------------------------------------------------------------
 # Running
 # ---------------------------------------------------------------------------------------
 
@@ -1882,7 +2887,32 @@ PICTURES = {
     "boy": (make_boy, [(151, "boy.png", "boy-mask.png")]),
     "rain": (make_rain_cg, [(200, "cg-rain.png", None)]),
     "fireworks": (make_fireworks_cg, [(201, "cg-fireworks.png", None)]),
+    "walk": (make_walk_cg, [(206, "cg-walk-three.png", None), (207, "cg-walk-two.png", None)]),
+    "window": (make_window_cg, [(209, "cg-window.png", None), (210, "cg-window-smile.png", None)]),
+    "fireflies": (make_fireflies_cg, [(264, "cg-fireflies.png", None),
+                                      (265, "cg-fireflies-near.png", None),
+                                      (266, "cg-fireflies-tear.png", None)]),
+    "extras": (make_extras, [(13, "extra.png", None), (14, "extra-lit.png", None)]),
+    "music": (make_music_room, [(15, "music.png", None), (16, "music-lit.png", None)]),
+    "gallery": (make_picture_album, [(20 + p, "gallery%d.png" % p, None) for p in range(1, 6)]
+                + [(26, "gallery-parts.png", None)]),
+    "scenes": (make_scene_album, [(30 + p, "scene%d.png" % p, None) for p in range(1, 6)]
+               + [(36, "scene-parts.png", None)]),
 }
+
+_MADE = {}
+
+
+def made(name):
+    """The pictures of one name, drawn once: file name -> pixels."""
+    if name not in _MADE:
+        maker, entries = PICTURES[name]
+        expected = {f for _, pic, mask in entries for f in (pic, mask) if f}
+        pictures = maker()
+        assert {m[0] for m in pictures} == expected, (name, [m[0] for m in pictures])
+        _MADE[name] = {filename: (w, h, channels, data)
+                       for filename, w, h, channels, data in pictures}
+    return _MADE[name]
 
 
 def manifest_lines():
@@ -1912,11 +2942,7 @@ def main(argv):
     os.makedirs(out, exist_ok=True)
     total = 0
     for name in names or list(PICTURES):
-        maker, entries = PICTURES[name]
-        expected = {f for _, pic, mask in entries for f in (pic, mask) if f}
-        made = maker()
-        assert {m[0] for m in made} == expected, (name, [m[0] for m in made])
-        for filename, w, h, channels, data in made:
+        for filename, (w, h, channels, data) in made(name).items():
             size = write_png(os.path.join(out, filename), w, h, channels, data)
             total += size
             print("%-22s %4d x %-4d %8d bytes" % (filename, w, h, size))
