@@ -1,4 +1,5 @@
-// Effects: a looping night ambience (wind and insects) and the school chime, rung once.
+// Effects: a looping night ambience (wind and insects), the school chime, rung once, and far
+// fireworks, looping.
 #include <cmath>
 
 #include "synth.h"
@@ -82,10 +83,68 @@ Sound SchoolChime() {
     return s;
 }
 
+// Fireworks far across the river, 12 s, mono, looping: now and then a launch's whistle, a
+// deep boom and the crackle of the falling sparks. Each event is added circularly, so what
+// rings past the end is heard at the start.
+Sound FarFireworks() {
+    constexpr double kLength = 12.0;
+    const size_t n = static_cast<size_t>(kLength * kRate);
+    std::vector<float> out(n);
+    Rng rng(20240803);
+    struct Burst {
+        double at, size;
+        bool crackle;
+    };
+    const Burst bursts[] = {{0.6, 1.0, true}, {2.9, 0.6, false}, {4.4, 0.85, true},
+                            {7.1, 1.0, false}, {8.0, 0.5, true}, {10.2, 0.75, true}};
+    for (const Burst& b : bursts) {
+        // the whistle of the launch, rising and fading, a second before the boom
+        std::vector<float> whistle(static_cast<size_t>(0.9 * kRate));
+        double phase = 0;
+        for (size_t i = 0; i < whistle.size(); ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            phase += 2 * kPi * (900 + 700 * t) / kRate;
+            const double shape = std::sin(kPi * t / 0.9);
+            whistle[i] = static_cast<float>(0.04 * b.size * shape * shape * std::sin(phase));
+        }
+        AddMono(out, whistle, static_cast<int64_t>((b.at - 1.0) * kRate), 1.0f, true);
+        // the boom: a low thump under a burst of darkened noise, both dying away
+        std::vector<float> boom(static_cast<size_t>(2.5 * kRate));
+        double lp = 0, lp2 = 0;
+        for (size_t i = 0; i < boom.size(); ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            lp += 0.02 * (rng.Signed() - lp);
+            lp2 += 0.02 * (lp - lp2);
+            const double thump = std::sin(2 * kPi * (46 + 30 * std::exp(-t * 8)) * t);
+            const double attack = std::min(1.0, t / 0.01);
+            boom[i] = static_cast<float>(attack * b.size *
+                                         (0.5 * thump * std::exp(-t * 3.0) +
+                                          9.0 * lp2 * std::exp(-t * 1.6)));
+        }
+        AddMono(out, boom, static_cast<int64_t>(b.at * kRate), 1.0f, true);
+        if (!b.crackle) continue;
+        // the crackle: short bright clicks scattered over a second and a half
+        for (int k = 0; k < 60; ++k) {
+            const double at = b.at + 0.35 + 1.5 * rng.Uniform();
+            std::vector<float> click(static_cast<size_t>(0.012 * kRate));
+            for (size_t i = 0; i < click.size(); ++i)
+                click[i] = static_cast<float>(rng.Signed() * std::exp(-static_cast<double>(i) /
+                                                                      (0.002 * kRate)));
+            AddMono(out, click, static_cast<int64_t>(at * kRate), 0.1f * rng.Uniform(), true);
+        }
+    }
+    Normalise(out, 0.35f);
+    Sound s;
+    s.path = "Sound/S03.ogg";
+    s.left = std::move(out);
+    s.quality = -0.1f;
+    return s;
+}
+
 }  // namespace
 
 std::vector<Sound> MakeEffects() {
-    return {NightAmbience(), SchoolChime()};
+    return {NightAmbience(), SchoolChime(), FarFireworks()};
 }
 
 }  // namespace demo_sound

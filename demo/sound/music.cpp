@@ -1,4 +1,5 @@
-// The demo's music: the title theme (with an intro and a loop header) and one piece per scene.
+// The demo's music: the title theme (with an intro and a loop header), one piece per scene and
+// moment, and the scene album's "memories" theme.
 // Melodies are written in C and moved to their key by `transpose`.
 #include <cmath>
 
@@ -111,10 +112,86 @@ Sound Fireflies() {
     return Finish("Sound/M04.ogg", mix, -0.1f);
 }
 
+// Akira's theme, "at the window": E-flat major, 76 bpm, a piano song over broken chords and
+// a soft pad. Loops whole.
+Sound AtTheWindow() {
+    constexpr int kT = 3;  // C -> E-flat
+    Stereo mix(static_cast<size_t>(std::llround(32 * 60.0 / 76 * kRate)));
+    Score score(mix, 76, true);
+    const char* chords = "C Am7 Fmaj7 G Em7 Am7 Dm7 Gsus4";
+    score.Chords(Style::kPianoArpeggio, 0, chords, kT, 0.38f, -0.3f, 0.55f);
+    score.Chords(Style::kPad, 0, chords, kT, 0.45f, 0.1f, 0.12f);
+    score.Melody(Instrument::kPiano, 0,
+                 "E5/1.5 D5/.5 C5/1 G4/1  A4/1 C5/1 E5/1.5 D5/.5  C5/1.5 A4/.5 F4/1 A4/1  "
+                 "B4/1 D5/1 G5/2  G5/1.5 F5/.5 E5/1 D5/1  C5/1 E5/1 A5/2  F5/1 E5/1 D5/1 C5/1  "
+                 "D5/3 r/1",
+                 kT, 0.7f, 0.15f, 1.0f);
+    AddReverb(mix, 0.35f, 1.9f, true);
+    return Finish("Sound/M05.ogg", mix, -0.1f);
+}
+
+// The promise among the fireflies: B-flat major, 66 bpm, piano over strings, bass and a quiet
+// music box; a flute doubles the melody in the second half. Loops whole.
+Sound Promise() {
+    constexpr int kT = -2;  // C -> B-flat
+    Stereo mix(static_cast<size_t>(std::llround(32 * 60.0 / 66 * kRate)));
+    Score score(mix, 66, true);
+    const char* chords = "C Em7 Fmaj7 C Am7 Dm7 Fmaj7 G";
+    score.Chords(Style::kPad, 0, chords, kT, 0.55f, 0.0f, 0.24f);
+    score.Chords(Style::kBass, 0, chords, kT, 0.45f, 0.0f, 0.32f);
+    score.Chords(Style::kMusicBox, 0, chords, kT, 0.25f, 0.4f, 0.16f);
+    const char* first = "G4/1 C5/1 E5/1.5 D5/.5  D5/1 B4/1 G4/2  A4/1 C5/1 F5/1.5 E5/.5  E5/3 r/1 ";
+    const char* second = "E5/1 A5/1 G5/1.5 E5/.5  F5/1 E5/1 D5/1 C5/1  C5/1 D5/1 E5/1 A5/1  G5/3 D5/1";
+    score.Melody(Instrument::kPiano, 0, std::string(first) + second, kT, 0.7f, -0.1f, 1.0f);
+    score.Melody(Instrument::kFlute, 16,
+                 "E5/1 A5/1 G5/1.5 E5/.5  F5/1 E5/1 D5/1 C5/1  C5/1 D5/1 E5/1 A5/1  G5/3 r/1",
+                 kT, 0.45f, 0.25f, 0.35f);
+    AddReverb(mix, 0.4f, 2.3f, true);
+    return Finish("Sound/M06.ogg", mix, -0.1f);
+}
+
+// A summer night with fireworks: F major, 92 bpm, a flute tune on the festival's five-note
+// scale over a music box, strings and bass, twelve bars. Loops whole.
+Sound SummerNight() {
+    constexpr int kT = 5;  // C -> F
+    Stereo mix(static_cast<size_t>(std::llround(48 * 60.0 / 92 * kRate)));
+    Score score(mix, 92, true);
+    const char* chords = "C Am F G C Am Dm7 G F Em7 Dm7 Gsus4";
+    score.Chords(Style::kMusicBox, 0, chords, kT - 12, 0.3f, -0.35f, 0.3f);
+    score.Chords(Style::kPad, 0, chords, kT, 0.5f, 0.1f, 0.16f);
+    score.Chords(Style::kBass, 0, chords, kT, 0.5f, 0.0f, 0.32f);
+    score.Melody(Instrument::kFlute, 0,
+                 "C5/1 D5/1 G5/1.5 A5/.5  G5/1 C6/1 A5/2  A5/1 G5/.5 F5/.5 D5/1 F5/1  G5/3 r/1  "
+                 "C6/1 A5/1 G5/1.5 A5/.5  C6/1 D6/1 C6/1 A5/1  A5/1.5 G5/.5 F5/1 D5/1  "
+                 "D5/1 F5/1 G5/2  A5/1.5 C6/.5 A5/1 G5/1  G5/1 F5/1 D5/2  F5/1 D5/1 C5/1 D5/1  "
+                 "D5/3 r/1",
+                 kT - 12, 0.6f, 0.2f, 0.55f);
+    AddReverb(mix, 0.35f, 2.0f, true);
+    return Finish("Sound/M07.ogg", mix, -0.1f);
+}
+
+// Memories, played when a scene replay ends and the scene album comes back: A-flat major,
+// 60 bpm, a slow music box over strings and a quiet bass. Loops whole.
+Sound Memories() {
+    constexpr int kT = -4;  // C -> A-flat
+    Stereo mix(static_cast<size_t>(std::llround(32 * 60.0 / 60 * kRate)));
+    Score score(mix, 60, true);
+    const char* chords = "Cmaj7 Fmaj7 Em7 Am7 Dm7 G Cmaj7 Gsus4";
+    score.Chords(Style::kPad, 0, chords, kT, 0.5f, 0.0f, 0.26f);
+    score.Chords(Style::kBass, 0, chords, kT, 0.35f, 0.0f, 0.22f);
+    score.Melody(Instrument::kMusicBox, 0,
+                 "G5/1.5 E5/.5 B4/2  A4/1 C5/1 E5/2  D5/1.5 E5/.5 G5/2  E5/4  "
+                 "F5/1.5 E5/.5 D5/1 A4/1  B4/1 D5/1 G5/2  E5/1.5 D5/.5 C5/1 B4/1  C5/2 D5/2",
+                 kT, 0.55f, -0.15f, 0.6f);
+    AddReverb(mix, 0.5f, 2.6f, true);
+    return Finish("Sound/M09.ogg", mix, -0.1f);
+}
+
 }  // namespace
 
 std::vector<Sound> MakeMusic() {
-    return {TitleTheme(), Morning(), Sunset(), Fireflies()};
+    return {TitleTheme(), Morning(), Sunset(), Fireflies(), AtTheWindow(), Promise(),
+            SummerNight(), Memories()};
 }
 
 }  // namespace demo_sound

@@ -298,6 +298,12 @@ std::vector<Sound> MakeVoices() {
         {"aki006", &akira,
          "ko do mo no ko ro , ko ko de yo ku ho ta ru o mi te ta no . zu Q to , da re ka ni "
          "mi se ta ka Q ta N da . ~ ya Q to , mi se ra re ta"},
+        {"aki007", &akira,
+         "ne - . na tsu ni na Q ta ra , ka wa de ha na bi ta i ka i ga a ru de sho - ? "
+         "ko N do wa , ha na bi mo i Q sho ni mi te ku re ru ?"},
+        {"aki008", &akira, "ya ku so ku da yo"},
+        {"aki009", &akira, "~ ki re - . ya ku so ku , cha N to ma mo Q te ku re ta ne"},
+        {"aki010", &akira, "ra i ne N mo , so no tsu gi no na tsu mo . ma ta i Q sho ni mi yo - ne"},
         {"yuu001", &yuu, "o - , fu ta ri to mo . ko N na to ko ro de na ni shi te ru N da ?"},
         {"yuu002", &yuu, "i - no ka ? ja - , e N ryo na ku"},
         {"yuu003", &yuu, "so Q ka . ja - , ma ta a shi ta na"},
