@@ -100,6 +100,7 @@ void SoundCommands::PlaySE(int32_t channel, int32_t number, int32_t loop) {
 void SoundCommands::PlayVoice(const std::u16string& path) {
     if (path.empty()) return;
     last_voice_path_ = path;
+    if (voice_listener_) voice_listener_(path);
     if (Load(voice_source_, kVoiceSlot, Utf16ToUtf8(path), sys_.VoiceVolume())) {
         mixer_.StartSlot(kVoiceSlot, false);
     }

@@ -4,6 +4,7 @@
 // buffer the output plays, and the three commands (music, the two effect channels, voices).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -43,7 +44,11 @@ public:
     // looping effect for saves and clears the record for a stop or a one-shot.
     void PlaySE(int32_t channel, int32_t number, int32_t loop);
     // Plays the voice file at `path` (relative to the game folder); empty does nothing.
+    // Every path asked for reaches the voice listener first, found or not.
     void PlayVoice(const std::u16string& path);
+    void SetVoiceListener(std::function<void(const std::u16string&)> listener) {
+        voice_listener_ = std::move(listener);
+    }
 
     // The volume of what plays in `slot` (nothing for an empty slot); the next command for
     // that channel takes its volume from the settings again.
@@ -76,6 +81,7 @@ private:
     std::unique_ptr<StreamingBuffer> stream_wave_;
     std::set<std::string> reported_;  // files whose decoding error was shown
     std::u16string last_voice_path_;
+    std::function<void(const std::u16string&)> voice_listener_;
 };
 
 }  // namespace kelvane

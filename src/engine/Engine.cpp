@@ -7,6 +7,7 @@ namespace kelvane {
 Engine::Engine(Platform& platform, Options options)
     : platform_(platform), folder_(options.game_dir), saves_(folder_), seed_(options.seed) {
     RegisterTasks();
+    sound_.SetVoiceListener([this](const std::u16string& path) { debug_window_.ShowVoicePath(path); });
 }
 
 void Engine::RegisterTasks() {

@@ -26,6 +26,7 @@
 #include "script/Interpreter.h"
 #include "ui/AlbumMenu.h"
 #include "ui/CgAlbum.h"
+#include "ui/DebugWindow.h"
 #include "ui/MusicRoom.h"
 #include "ui/PopupMenus.h"
 #include "ui/SceneAlbum.h"
@@ -72,6 +73,7 @@ public:
     const SlotMenus& GetSlotMenus() const { return slot_menus_; }
     SaveLoad& GetSaveLoad() { return save_load_; }
     const PopupMenus& GetPopupMenus() const { return popup_menus_; }
+    const DebugWindow& GetDebugWindow() const { return debug_window_; }
 
     // ReadScript(n) of the scripts archive.
     void ReadScript(int n);
@@ -96,6 +98,7 @@ public:
     bool FormCloseRequest() override;
     std::optional<MenuModel> ContextMenuPopup() override { return popup_menus_.Popup(); }
     void ContextMenuCommand(const std::string& item) override;
+    void DebugButtonClick(DebugButton button) override { debug_window_.Click(button); }
 
 private:
     void RegisterTasks();
@@ -127,6 +130,7 @@ private:
     MusicRoom music_room_{*this};
     CgAlbum cg_album_{*this};
     SceneAlbum scene_album_{*this};
+    DebugWindow debug_window_{*this};
     PopupMenus popup_menus_{*this};
     SoundCommands sound_{state_.sc, state_.sys, folder_, platform_};
     SlotMenus slot_menus_{saves_, state_.sc};

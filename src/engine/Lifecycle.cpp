@@ -11,7 +11,6 @@ namespace kelvane {
 namespace {
 
 constexpr char16_t kQuitQuestion[] = u"ゲームを終了しますか？";
-constexpr char kDebugMarkerFile[] = "ふしぎなまどをひらく.txt";
 
 }  // namespace
 
@@ -81,9 +80,9 @@ void Engine::ReadSystemFileOrDefaults() {
 
 void Engine::TaskInit() {
     layers_.ReadGraphic(9, 10, 0);
-    auto marker = folder_.Resolve(kDebugMarkerFile);
+    auto marker = folder_.Resolve(DebugWindow::kMarkerFile);
     std::error_code ec;
-    state_.DebugWindowVisible = marker && std::filesystem::exists(*marker, ec);
+    debug_window_.SetVisible(marker && std::filesystem::exists(*marker, ec));
     state_.TaskCode = kTaskScript;
 }
 

@@ -193,6 +193,18 @@ std::string DumpState(const Engine& engine, uint32_t time, uint64_t tick) {
     } else {
         json.Null();
     }
+    const DebugWindow& debug = engine.GetDebugWindow();
+    json.Key("Debug").BeginObject();
+    json.Key("visible").Bool(debug.Visible());
+    json.Key("labels").BeginObject();
+    for (int i = 0; i < DebugWindow::kLabelCount; ++i) {
+        json.Key(DebugWindow::LabelNames()[i]).String(Utf16ToUtf8(debug.Labels()[i]));
+    }
+    json.EndObject();
+    json.Key("memo").BeginArray();
+    for (const std::u16string& line : debug.Memo()) json.String(Utf16ToUtf8(line));
+    json.EndArray();
+    json.EndObject();
     json.EndObject();
     return json.Text() + "\n";
 }

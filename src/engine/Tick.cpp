@@ -18,6 +18,7 @@ void Engine::DXTimer1Timer() {
         CheckKey(state_, platform_.Input());
         SampleCursor(state_.input, platform_.Input(), platform_.GetWindows());
         tasks_.Run(state_.TaskCode);
+        debug_window_.UpdateLabels();
     } catch (const std::exception& e) {
         // The tick ends here and stays off; the window stays open and can be closed.
         platform_.GetDialogs().ShowError(e.what());

@@ -68,7 +68,11 @@ struct MenuItem {
 };
 using MenuModel = std::vector<MenuItem>;
 
-// The two game windows and their surfaces.
+// The debug window's labels, top to bottom, and its buttons.
+enum class DebugLabel { Bgm, Mouse, Key, Task, MsgLog };
+enum class DebugButton { Set, Clear, Random, Variables, MessageLog };
+
+// The two game windows and their surfaces, and the debug window.
 class Windows {
 public:
     virtual ~Windows() = default;
@@ -82,6 +86,11 @@ public:
     // Opens `menu` as the main window's pop-up menu at `screen` and waits until it closes;
     // returns the name of the chosen item, or nothing when it closed without a choice.
     virtual std::optional<std::string> PopupMenuAt(const MenuModel& menu, Point screen) = 0;
+    // The debug window (hidden at start-up): shows or hides it; sets a label's text or the
+    // memo's lines, shown at once.
+    virtual void ShowDebugWindow(bool visible) = 0;
+    virtual void SetDebugLabel(DebugLabel label, const std::u16string& text) = 0;
+    virtual void SetDebugMemo(const std::vector<std::u16string>& lines) = 0;
 };
 
 // The controls of the options dialog (TConfigForm). Defaults are the dialog's design state.
@@ -148,6 +157,8 @@ public:
     virtual std::optional<MenuModel> ContextMenuPopup() = 0;
     // An item of the menu just opened was chosen.
     virtual void ContextMenuCommand(const std::string& item) = 0;
+    // A button of the debug window was pressed.
+    virtual void DebugButtonClick(DebugButton button) = 0;
 };
 
 // The one sound stream the engine plays: 44,100 Hz, 16-bit signed little-endian, stereo

@@ -111,7 +111,10 @@ TEST(SceneTest, ARuleWipeFollowsTheRuleMapAndEndsOnTheScene) {
 // A message after a skipped wipe presents only its strip: the rest must already show the
 // new scene.
 TEST(SceneTest, ASkippedRuleWipeThenAMessageShowsTheNewSceneAbove) {
-    ScriptGame game({{1, "system cursor 1\nbg 100\ndisp 41 1000 4\nmsg \"a\"\nwait 0\nend\n"}},
+    // The loop holds the page: skipping passes every wait, and the end of a script outside
+    // play would go on to the scene album.
+    ScriptGame game({{1, "system cursor 1\nbg 100\ndisp 41 1000 4\nmsg \"a\"\n"
+                         "hold:\nwait 0\njump hold\n"}},
                     {{100, {SolidPng(800, 600, kBlue), {}}}});
     HeadlessSession& session = game.Start("0 key Control down");
     session.RunUntil(60);
@@ -232,7 +235,7 @@ TEST(TitleMenuTest, ItemThreeClosesThroughTheQuitQuestionAndItemFourOpensTheExtr
         if (item == 3) {
             EXPECT_TRUE(session.GetEngine().Closed());
         } else {
-            EXPECT_EQ(game.State().TaskCode, kTaskDispAlbumMenu);
+            EXPECT_EQ(game.State().NextTaskCode, kTaskWaitAlbumMenu);
         }
     }
 }

@@ -39,6 +39,8 @@ struct RecordingSink : EventSink {
     std::vector<std::string> commands;
     std::optional<MenuModel> ContextMenuPopup() override { return menu; }
     void ContextMenuCommand(const std::string& item) override { commands.push_back(item); }
+    std::vector<DebugButton> debug_buttons;
+    void DebugButtonClick(DebugButton button) override { debug_buttons.push_back(button); }
 };
 
 // Calls `act` with the application-modal widget as soon as one is open (polled every 5 ms).

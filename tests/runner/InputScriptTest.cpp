@@ -25,9 +25,11 @@ TEST(InputScriptTest, ParsesEveryVerb) {
         "17 comment cancel\n"
         "18 options EffOn=0 Speed=3 BgmVol=0\n"
         "18 options VoiceVol=9 close\n"
-        "19 close\n",
+        "19 close\n"
+        "20 debug VARS\n"
+        "21 debug close\n",
         "in.txt");
-    ASSERT_EQ(events.size(), 13u);
+    ASSERT_EQ(events.size(), 15u);
     EXPECT_EQ(events[0].type, Type::KeyDown);
     EXPECT_EQ(events[0].key, Key::PageDown);
     EXPECT_EQ(events[0].line, 2);
@@ -52,6 +54,9 @@ TEST(InputScriptTest, ParsesEveryVerb) {
     EXPECT_EQ(events[11].settings.size(), 1u);
     EXPECT_EQ(events[12].type, Type::Close);
     EXPECT_EQ(events[12].ms, 19u);
+    EXPECT_EQ(events[13].debug_button, DebugButton::Variables);
+    EXPECT_EQ(events[14].type, Type::Debug);
+    EXPECT_FALSE(events[14].debug_button.has_value());
 }
 
 TEST(InputScriptTest, ErrorsNameFileAndLine) {
@@ -62,6 +67,7 @@ TEST(InputScriptTest, ErrorsNameFileAndLine) {
         "10 jump",           "-5 close",
         "10 options Speed=4", "10 options MsgAuto=0", "10 options Volume=5",
         "10 options BgmVol",  "10 options SeVol=x",   "10 options close now",
+        "10 debug OK",        "10 debug",
     };
     for (const char* line : bad) {
         try {

@@ -87,6 +87,10 @@ void HeadlessPlatform::Deliver(const InputEvent& e, EventSink& sink) {
         case T::Close:
             closed_ = sink.FormCloseRequest();
             break;
+        case T::Debug:
+            // The debug window refuses to close, and minimised it still shows.
+            if (e.debug_button) sink.DebugButtonClick(*e.debug_button);
+            break;
     }
 }
 

@@ -68,6 +68,10 @@ private:
     bool FloatShown() override { return float_visible_; }
     // Chooses what the oldest waiting `menu ItemLoadT…` line names.
     std::optional<std::string> PopupMenuAt(const MenuModel& menu, Point screen) override;
+    // The debug window has no picture here: the state dump shows what the engine keeps.
+    void ShowDebugWindow(bool) override {}
+    void SetDebugLabel(DebugLabel, const std::u16string&) override {}
+    void SetDebugMemo(const std::vector<std::u16string>&) override {}
     // Dialogs.
     bool AskYesNo(const std::u16string& question) override;
     void ShowError(const std::string& message) override;

@@ -148,6 +148,17 @@ InputEvent ParseLine(LineParser& p) {
         }
     } else if (verb == "close") {
         e.type = T::Close;
+    } else if (verb == "debug") {
+        static const std::map<std::string, std::optional<DebugButton>, std::less<>> kButtons = {
+            {"SET", DebugButton::Set},        {"CLR", DebugButton::Clear},
+            {"RND", DebugButton::Random},     {"VARS", DebugButton::Variables},
+            {"LOG", DebugButton::MessageLog}, {"close", std::nullopt},
+            {"minimise", std::nullopt},
+        };
+        auto it = kButtons.find(p.Word("button"));
+        if (it == kButtons.end()) p.Fail("expected SET, CLR, RND, VARS, LOG, close or minimise");
+        e.type = T::Debug;
+        e.debug_button = it->second;
     } else {
         p.Fail("unknown verb '" + verb + "'");
     }

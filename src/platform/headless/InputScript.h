@@ -4,6 +4,7 @@
 // a comment.
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,6 +33,7 @@ struct InputEvent {
         Comment,  // `text`; `cancel` when the dialog is cancelled
         Options,  // `settings` to set, then "戻る", or the title-bar button when `cancel`
         Close,
+        Debug,  // `debug_button`, or none for the window's close and minimise buttons
     };
     enum class FocusTarget { Main, Float, None };
     // A control of the options dialog and the value it is set to.
@@ -51,6 +53,7 @@ struct InputEvent {
     FocusTarget focus = FocusTarget::Main;
     std::string text;
     std::vector<OptionSetting> settings;
+    std::optional<DebugButton> debug_button;
 };
 
 // Parses the script; events come back in file order. Throws InputScriptError

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "platform/qt/DebugForm.h"
 #include "platform/qt/FloatWindow.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/QtDialogs.h"
@@ -13,10 +14,11 @@ namespace kelvane::qt {
 
 QtPlatform::QtPlatform()
     : main_(std::make_unique<MainWindow>()),
+      debug_(std::make_unique<DebugForm>()),
       float_(new FloatWindow(*main_)),
       query_(new QueryDialog(main_.get())),
       input_(std::make_unique<QtInput>(keys_, *main_, *float_)),
-      windows_(std::make_unique<QtWindows>(*main_, *float_)),
+      windows_(std::make_unique<QtWindows>(*main_, *float_, *debug_)),
       dialogs_(std::make_unique<QtDialogs>(*query_, *main_)),
       tick_([this] {
           if (sink_ != nullptr) sink_->DXTimer1Timer();
@@ -59,6 +61,7 @@ void QtPlatform::AttachSink(EventSink* sink) {
     sink_ = sink;
     main_->SetSink(sink);
     float_->SetSink(sink);
+    debug_->SetSink(sink);
 }
 
 bool QtPlatform::ErrorShown() const {

@@ -14,6 +14,7 @@
 
 namespace kelvane::qt {
 
+class DebugForm;
 class FloatWindow;
 class MainWindow;
 class QueryDialog;
@@ -48,6 +49,7 @@ public:
 
     MainWindow& Main() { return *main_; }
     FloatWindow& Float() { return *float_; }
+    DebugForm& Debug() { return *debug_; }
     QueryDialog& Query() { return *query_; }
 
 private:
@@ -56,6 +58,7 @@ private:
     QtClock clock_;
     KeyState keys_;
     std::unique_ptr<MainWindow> main_;
+    std::unique_ptr<DebugForm> debug_;
     FloatWindow* float_;  // owned by main_
     QueryDialog* query_;  // owned by main_
     std::unique_ptr<QtInput> input_;

@@ -2,12 +2,14 @@
 
 #include <QMenu>
 
+#include "platform/qt/DebugForm.h"
 #include "platform/qt/GameWindow.h"
 #include "platform/qt/MenuBuilder.h"
 
 namespace kelvane::qt {
 
-QtWindows::QtWindows(GameWindow& main, GameWindow& floating) : main_(main), float_(floating) {}
+QtWindows::QtWindows(GameWindow& main, GameWindow& floating, DebugForm& debug)
+    : main_(main), float_(floating), debug_(debug) {}
 
 Point QtWindows::ClientToScreen(WindowId window, Point client) {
     const QPoint screen = Get(window).mapToGlobal(QPoint(client.x, client.y));
@@ -37,6 +39,18 @@ std::optional<std::string> QtWindows::PopupMenuAt(const MenuModel& model, Point 
     QAction* chosen = menu.exec(QPoint(screen.x, screen.y));
     if (chosen == nullptr) return std::nullopt;
     return ItemName(*chosen);
+}
+
+void QtWindows::ShowDebugWindow(bool visible) {
+    debug_.setVisible(visible);
+}
+
+void QtWindows::SetDebugLabel(DebugLabel label, const std::u16string& text) {
+    debug_.SetLabel(label, text);
+}
+
+void QtWindows::SetDebugMemo(const std::vector<std::u16string>& lines) {
+    debug_.SetMemo(lines);
 }
 
 GameWindow& QtWindows::Get(WindowId window) {

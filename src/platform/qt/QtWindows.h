@@ -6,11 +6,12 @@
 
 namespace kelvane::qt {
 
+class DebugForm;
 class GameWindow;
 
 class QtWindows final : public Windows {
 public:
-    QtWindows(GameWindow& main, GameWindow& floating);
+    QtWindows(GameWindow& main, GameWindow& floating, DebugForm& debug);
 
     Point ClientToScreen(WindowId window, Point client) override;
     Point ScreenToClient(WindowId window, Point screen) override;
@@ -18,12 +19,16 @@ public:
     void ShowFloat(bool visible) override;
     bool FloatShown() override;
     std::optional<std::string> PopupMenuAt(const MenuModel& menu, Point screen) override;
+    void ShowDebugWindow(bool visible) override;
+    void SetDebugLabel(DebugLabel label, const std::u16string& text) override;
+    void SetDebugMemo(const std::vector<std::u16string>& lines) override;
 
 private:
     GameWindow& Get(WindowId window);
 
     GameWindow& main_;
     GameWindow& float_;
+    DebugForm& debug_;
 };
 
 }  // namespace kelvane::qt
