@@ -304,6 +304,7 @@ std::vector<Sound> MakeVoices() {
         {"aki008", &akira, "ya ku so ku da yo"},
         {"aki009", &akira, "~ ki re - . ya ku so ku , cha N to ma mo Q te ku re ta ne"},
         {"aki010", &akira, "ra i ne N mo , so no tsu gi no na tsu mo . ma ta i Q sho ni mi yo - ne"},
+        {"aki011", &akira, "~ na - ni ? ji Q to mi cha Q te"},
         {"yuu001", &yuu, "o - , fu ta ri to mo . ko N na to ko ro de na ni shi te ru N da ?"},
         {"yuu002", &yuu, "i - no ka ? ja - , e N ryo na ku"},
         {"yuu003", &yuu, "so Q ka . ja - , ma ta a shi ta na"},
