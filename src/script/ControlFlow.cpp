@@ -82,15 +82,26 @@ bool Interpreter::EndOfScript() {
         state.TaskCode = kTaskScript;
         return true;
     }
-    ++state.SceneTblPos;
-    int32_t pos = state.SceneTblPos;
-    int32_t next = pos >= 1 && pos <= EngineState::kSceneTblSize ? state.SceneTbl[pos] : 0;
-    if (next != 0) {
+    PlayNextScene();
+    return true;
+}
+
+void Interpreter::PlayNextScene() {
+    EngineState& state = engine_.State();
+    ScBlock& sc = state.sc;
+    for (;;) {
+        int32_t pos = ++state.SceneTblPos;
+        int32_t next = pos >= 1 && pos <= EngineState::kSceneTblSize ? state.SceneTbl[pos] : 0;
+        if (next == 0) break;
         engine_.Sound().PlayBGM(0, 0, 0);
         engine_.ReadScript(next);
-        sc.SetCurStep(-1);
-        state.TaskCode = kTaskScript;
-        return true;
+        // A script that is not in the archive leaves the last one loaded: skip the scene
+        // rather than replay another one.
+        if (sc.CurScript() == next) {
+            sc.SetCurStep(-1);
+            state.TaskCode = kTaskScript;
+            return;
+        }
     }
     // The replay is over: back to the scene album of the title script.
     engine_.GetPlatform().GetWindows().ShowFloat(false);
@@ -100,7 +111,6 @@ bool Interpreter::EndOfScript() {
     sc.SetCurStep(state.ReplayReturnStep);
     state.SceneTbl.fill(0);
     state.TaskCode = kTaskDispScAlbumMenu;
-    return true;
 }
 
 bool Interpreter::SystemStep() {

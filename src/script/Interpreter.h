@@ -33,6 +33,10 @@ public:
     // The first else or end-if marker of `key` after CurStep, or -1.
     int32_t GetElseStep(int16_t key) const;
 
+    // The replay's next scene (SceneTblPos + 1) from its first step; a scene whose script
+    // cannot be loaded is passed over. After the last, back to the scene album.
+    void PlayNextScene();
+
     // True when the last TaskScript ended on its work budget instead of a yield.
     bool RanOutOfBudget() const { return ran_out_; }
 

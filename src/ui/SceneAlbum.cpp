@@ -91,10 +91,9 @@ void SceneAlbum::StartReplay() {
     engine_.Sound().PlayBGM(0, 0, 0);
     engine_.ClearReturnTbl();
 
-    state.SceneTblPos = 1;
-    engine_.ReadScript(state.SceneTbl[1]);
-    state.sc.SetCurStep(-1);
-    state.TaskCode = kTaskScript;
+    // From the first scene of the list (or the next one that can be loaded).
+    state.SceneTblPos = 0;
+    engine_.GetInterpreter().PlayNextScene();
 
     state.msg.SkipNow = false;
     state.msg.AutoMode = false;

@@ -211,5 +211,25 @@ TEST(ExtrasTest, TheSceneAlbumReplaysTheChosenScenesInOrderAndComesBack) {
     EXPECT_EQ(s.TaskCode, kTaskWaitScAlbumMenu);
 }
 
+TEST(ExtrasTest, AChosenSceneWithoutAScriptIsPassedOver) {
+    auto scene = [](int n) {
+        return "sc[9] = sc[9] * 10\nsc[9] = sc[9] + " + std::to_string(n) + "\nend\n";
+    };
+    // Scene 103 is open but its script is missing; the list is 103, 101, 105 and then 103's
+    // second click starts the replay.
+    ScriptGame game({{1, "system title\nend\n"}, {101, scene(1)}, {105, scene(5)}},
+                    AlbumPictures());
+    HeadlessSession& session =
+        game.Start("600 click 100 460\n1200 click 100 380\n1800 click 154 302\n"
+                   "1830 click 154 122\n1860 click 154 482\n1890 click 154 302\n");
+    for (int scene_number : {101, 103, 105}) game.State().sys.SetSysVar(scene_number, 1);
+    session.RunUntil(2000);
+    const EngineState& s = game.State();
+    EXPECT_EQ(s.sc.ScVar(9), 15);
+    EXPECT_EQ(s.sc.BgmNo(), 9);
+    EXPECT_EQ(s.sc.CurScript(), 1);
+    EXPECT_EQ(s.NextTaskCode, kTaskWaitScAlbumMenu);
+}
+
 }  // namespace
 }  // namespace kelvane
