@@ -24,11 +24,31 @@ GameWindow::GameWindow(QSize size, QColor fill, QWidget* parent, Qt::WindowFlags
     setFixedSize(size);
     // Every pixel comes from the surface, so Qt need not clear the background first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Moves over the window keep the pointer position current without asking the server.
+    setMouseTracking(true);
+    repaint_timer_.setSingleShot(true);
+    repaint_timer_.setTimerType(Qt::PreciseTimer);
+    connect(&repaint_timer_, &QTimer::timeout, this, [this] { RepaintDirty(); });
+    since_repaint_.start();
 }
 
 void GameWindow::Present(const PixelView& source, const Rect& from, const Point& to) {
-    const QRect written = Blit(surface_, source, from, to);
-    if (!written.isEmpty()) update(written);
+    const QRect changed = Blit(surface_, source, from, to);
+    if (changed.isEmpty()) return;
+    dirty_ |= changed;
+    if (repaint_timer_.isActive()) return;
+    const qint64 wait = kFrameMs - since_repaint_.elapsed();
+    if (wait <= 0) {
+        RepaintDirty();
+    } else {
+        repaint_timer_.start(static_cast<int>(wait));
+    }
+}
+
+void GameWindow::RepaintDirty() {
+    update(dirty_);
+    dirty_ = QRect();
+    since_repaint_.restart();
 }
 
 void GameWindow::paintEvent(QPaintEvent* event) {

@@ -3,7 +3,9 @@
 // What the main window and the floating message window share: a surface image that Present
 // writes and the window paints, and mouse events forwarded to the engine.
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/Platform.h"
@@ -18,6 +20,8 @@ public:
     void SetSink(EventSink* sink) { sink_ = sink; }
     EventSink* Sink() const { return sink_; }
 
+    // Writes the pixels onto the surface; what changed is repainted at the next display
+    // frame, at most one repaint per frame however often the engine presents.
     void Present(const PixelView& source, const Rect& from, const Point& to);
     const QImage& Surface() const { return surface_; }
 
@@ -35,7 +39,14 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    static constexpr int kFrameMs = 16;
+
+    void RepaintDirty();
+
     QImage surface_;
+    QRect dirty_;
+    QTimer repaint_timer_;
+    QElapsedTimer since_repaint_;
     EventSink* sink_ = nullptr;
     int wheel_rest_ = 0;  // angle not yet turned into a notch (1/8 degree units)
     bool activating_press_ = false;

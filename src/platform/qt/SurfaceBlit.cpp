@@ -36,19 +36,36 @@ QRect Blit(QImage& surface, const PixelView& source, const Rect& from, const Poi
     const Span y = ClipAxis(from.y, to.y, from.height, source.height, surface.height());
     if (x.length == 0 || y.length == 0) return {};
 
+    // Only pixels that differ are written, and the rectangle around them is returned, so an
+    // unchanged picture costs a comparison and no repaint.
+    int64_t left = x.length;
+    int64_t right = -1;
+    int64_t top = -1;
+    int64_t bottom = -1;
     for (int64_t row = 0; row < y.length; ++row) {
         const uint8_t* in = source.pixels + (y.source + row) * source.stride + x.source * 4;
         auto* out =
             reinterpret_cast<uint32_t*>(surface.scanLine(static_cast<int>(y.target + row))) +
             x.target;
+        bool changed = false;
         for (int64_t i = 0; i < x.length; ++i) {
             uint32_t pixel;
             std::memcpy(&pixel, in + i * 4, sizeof pixel);
-            out[i] = pixel | 0xFF000000u;
+            pixel |= 0xFF000000u;
+            if (out[i] == pixel) continue;
+            out[i] = pixel;
+            left = std::min(left, i);
+            right = std::max(right, i);
+            changed = true;
+        }
+        if (changed) {
+            if (top < 0) top = row;
+            bottom = row;
         }
     }
-    return QRect(static_cast<int>(x.target), static_cast<int>(y.target), static_cast<int>(x.length),
-                 static_cast<int>(y.length));
+    if (top < 0) return {};
+    return QRect(static_cast<int>(x.target + left), static_cast<int>(y.target + top),
+                 static_cast<int>(right - left + 1), static_cast<int>(bottom - top + 1));
 }
 
 }  // namespace kelvane::qt
