@@ -13,6 +13,7 @@
 #include "platform/qt/FloatWindow.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/SurfaceBlit.h"
 
 namespace kelvane::qt {
 namespace {
@@ -118,6 +119,34 @@ TEST(QtWindows, PresentCopiesTheClippedRegionOpaque) {
             EXPECT_EQ(surface.pixel(c.check), Picture::At(c.source.x(), c.source.y()));
         }
     }
+}
+
+TEST(QtWindows, APresentWritesAndRepaintsOnlyWhatChanged) {
+    QImage surface(8, 8, QImage::Format_RGB32);
+    surface.fill(Qt::white);
+    Picture picture;
+    EXPECT_EQ(Blit(surface, picture.View(), {0, 0, 4, 4}, {2, 2}), QRect(2, 2, 4, 4));
+    EXPECT_TRUE(Blit(surface, picture.View(), {0, 0, 4, 4}, {2, 2}).isEmpty())
+        << "the same pixels again change nothing";
+    picture.bytes[(2 * 4 + 1) * 4 + 3] = 0x55;  // the fourth byte is never shown
+    EXPECT_TRUE(Blit(surface, picture.View(), {0, 0, 4, 4}, {2, 2}).isEmpty());
+    picture.bytes[(2 * 4 + 1) * 4] = 0x42;  // pixel (1, 2)
+    picture.bytes[(3 * 4 + 3) * 4] = 0x42;  // pixel (3, 3)
+    EXPECT_EQ(Blit(surface, picture.View(), {0, 0, 4, 4}, {2, 2}), QRect(3, 4, 3, 2));
+    EXPECT_EQ(surface.pixel(3, 4), qRgb(0x80, 2, 0x42));
+}
+
+TEST(QtWindows, ThePointerIsTakenFromMouseEventsOverTheWindows) {
+    QtPlatform platform;
+    platform.Main().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&platform.Main()));
+    const QPoint global = platform.Main().mapToGlobal(QPoint(123, 45));
+    QMouseEvent move(QEvent::MouseMove, QPointF(123, 45), QPointF(global), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&platform.Main(), &move);
+    EXPECT_EQ(platform.Input().CursorScreen(), (Point{global.x(), global.y()}));
+    platform.Input().SetCursorScreen({7, 9});
+    EXPECT_EQ(platform.Input().CursorScreen(), (Point{7, 9}));
 }
 
 TEST(QtWindows, PresentShowsOnTheWindowThatWasNamed) {

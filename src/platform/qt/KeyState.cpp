@@ -44,24 +44,42 @@ KeyState::KeyState() {
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {
                 if (state != Qt::ApplicationActive) held_.fill(false);
+                modifiers_stale_ = true;
             });
 }
 
 bool KeyState::IsHeld(Key key) const {
     // Modifiers come from the window system's own state, so a Control or Shift pressed or
-    // released while a menu or another window had the keyboard still counts.
-    switch (key) {
-        case Key::Control:
-            return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
-        case Key::Shift:
-            return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-        default:
-            return held_[static_cast<size_t>(key)];
+    // released while a menu or another window had the keyboard still counts. Asking costs a
+    // round trip to the server, so it is asked again only after an input event or a change
+    // of the active application: without one the state cannot have changed for us.
+    if (key == Key::Control || key == Key::Shift) {
+        if (modifiers_stale_) {
+            modifiers_ = QGuiApplication::queryKeyboardModifiers();
+            modifiers_stale_ = false;
+        }
+        return modifiers_.testFlag(key == Key::Control ? Qt::ControlModifier
+                                                       : Qt::ShiftModifier);
     }
+    return held_[static_cast<size_t>(key)];
 }
 
 bool KeyState::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::FocusIn:
+        case QEvent::WindowActivate:
+            modifiers_stale_ = true;
+            break;
+        default:
+            break;
+    }
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         const auto* key_event = static_cast<const QKeyEvent*>(event);
         if (const std::optional<Key> key = KeyOf(key_event->key())) {

@@ -22,6 +22,8 @@ protected:
 
 private:
     std::array<bool, 10> held_{};
+    mutable Qt::KeyboardModifiers modifiers_;
+    mutable bool modifiers_stale_ = true;
 };
 
 }  // namespace kelvane::qt

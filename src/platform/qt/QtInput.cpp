@@ -1,15 +1,16 @@
 #include "platform/qt/QtInput.h"
 
 #include <QApplication>
-#include <QCursor>
 
 #include "platform/qt/GameWindow.h"
 #include "platform/qt/KeyState.h"
+#include "platform/qt/PointerState.h"
 
 namespace kelvane::qt {
 
-QtInput::QtInput(const KeyState& keys, GameWindow& main, GameWindow& floating)
-    : keys_(keys), main_(main), float_(floating) {}
+QtInput::QtInput(const KeyState& keys, PointerState& pointer, GameWindow& main,
+                 GameWindow& floating)
+    : keys_(keys), pointer_(pointer), main_(main), float_(floating) {}
 
 bool QtInput::IsKeyHeld(Key key) {
     return keys_.IsHeld(key);
@@ -23,12 +24,11 @@ bool QtInput::IsForeground() {
 }
 
 Point QtInput::CursorScreen() {
-    const QPoint pos = QCursor::pos();
-    return {pos.x(), pos.y()};
+    return pointer_.Position();
 }
 
 void QtInput::SetCursorScreen(Point screen) {
-    QCursor::setPos(screen.x, screen.y);
+    pointer_.MoveTo(screen);
 }
 
 void QtInput::SetCursorVisible(bool visible) {

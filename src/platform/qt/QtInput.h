@@ -8,10 +8,11 @@ namespace kelvane::qt {
 
 class GameWindow;
 class KeyState;
+class PointerState;
 
 class QtInput final : public InputDevice {
 public:
-    QtInput(const KeyState& keys, GameWindow& main, GameWindow& floating);
+    QtInput(const KeyState& keys, PointerState& pointer, GameWindow& main, GameWindow& floating);
 
     bool IsKeyHeld(Key key) override;
     // The active window is one of the two game windows (not a dialog, not another program),
@@ -23,6 +24,7 @@ public:
 
 private:
     const KeyState& keys_;
+    PointerState& pointer_;
     GameWindow& main_;
     GameWindow& float_;
 };

@@ -17,7 +17,7 @@ QtPlatform::QtPlatform()
       debug_(std::make_unique<DebugForm>()),
       float_(new FloatWindow(*main_)),
       query_(new QueryDialog(main_.get())),
-      input_(std::make_unique<QtInput>(keys_, *main_, *float_)),
+      input_(std::make_unique<QtInput>(keys_, pointer_, *main_, *float_)),
       windows_(std::make_unique<QtWindows>(*main_, *float_, *debug_)),
       dialogs_(std::make_unique<QtDialogs>(*query_, *main_)),
       tick_([this] {

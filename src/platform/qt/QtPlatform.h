@@ -8,6 +8,7 @@
 
 #include "platform/Platform.h"
 #include "platform/qt/KeyState.h"
+#include "platform/qt/PointerState.h"
 #include "platform/qt/QtClock.h"
 #include "platform/qt/TickSource.h"
 #include "platform/sdl_audio/SdlAudioOutput.h"
@@ -57,6 +58,7 @@ private:
     EventSink* sink_ = nullptr;
     QtClock clock_;
     KeyState keys_;
+    PointerState pointer_;
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<DebugForm> debug_;
     FloatWindow* float_;  // owned by main_
