@@ -39,7 +39,7 @@ bool Engine::FormCreate() {
         ReadSystemFileOrDefaults();
 
         for (int n = 1; n <= SaveFiles::kSlotCount; ++n) {
-            if (!saves_.CheckSaveFile(n)) saves_.CreateSaveFile(n, state_.sc);
+            if (!saves_.CheckSaveFile(n)) saves_.CreateMissingSaveFile(n, state_.sc);
         }
 
         ClearReturnTbl();

@@ -18,7 +18,8 @@ namespace {
 
 }  // namespace
 
-void WriteFileAtomically(const std::filesystem::path& path, const uint8_t* bytes, size_t size) {
+void WriteFileAtomically(const std::filesystem::path& path, const uint8_t* bytes, size_t size,
+                         FileSync sync) {
     std::filesystem::path temp = path;
     temp += ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -35,7 +36,7 @@ void WriteFileAtomically(const std::filesystem::path& path, const uint8_t* bytes
         }
         done += static_cast<size_t>(n);
     }
-    int synced = ::fsync(fd);
+    int synced = sync == FileSync::Full ? ::fsync(fd) : 0;
     int sync_err = errno;
     if (::close(fd) != 0 || synced != 0) {
         int err = synced != 0 ? sync_err : errno;

@@ -84,6 +84,10 @@ void SaveFiles::CreateSaveFile(int n, const ScBlock& sc) const {
     WriteFileAtomically(SlotPath(n), sc.Bytes().data(), sc.Bytes().size());
 }
 
+void SaveFiles::CreateMissingSaveFile(int n, const ScBlock& sc) const {
+    WriteFileAtomically(SlotPath(n), sc.Bytes().data(), sc.Bytes().size(), FileSync::Unflushed);
+}
+
 void SaveFiles::ReadSaveFile(int n, ScBlock& sc) const {
     ReadExactly(SlotPath(n), sc.Bytes().data(), sc.Bytes().size());
 }

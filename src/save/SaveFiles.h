@@ -38,6 +38,9 @@ public:
 
     bool CheckSaveFile(int n) const;
     void CreateSaveFile(int n, const ScBlock& sc) const;
+    // The file of a slot that had none (at the first start, or found missing): written
+    // without a flush of its own, since losing it loses no save.
+    void CreateMissingSaveFile(int n, const ScBlock& sc) const;
     void ReadSaveFile(int n, ScBlock& sc) const;
 
 private:

@@ -7,7 +7,7 @@ namespace kelvane {
 void SaveLoad::ItemSave1Click(int n) {
     EngineState& state = engine_.State();
     const SaveFiles& files = engine_.Saves();
-    if (!files.CheckSaveFile(n)) files.CreateSaveFile(n, state.sc);
+    if (!files.CheckSaveFile(n)) files.CreateMissingSaveFile(n, state.sc);
     std::u16string old_comment;
     try {
         old_comment = engine_.GetSlotMenus().ReadSaveFileW(n).Comment();

@@ -54,7 +54,7 @@ MenuModel SlotMenus::Fill(Kind kind) {
         MenuItem item{prefix + std::to_string(n), ""};
         bool readable = true;
         try {
-            if (!files_.CheckSaveFile(n)) files_.CreateSaveFile(n, sc_);
+            if (!files_.CheckSaveFile(n)) files_.CreateMissingSaveFile(n, sc_);
             ReadSaveFileW(n);
         } catch (const std::exception&) {
             readable = false;
