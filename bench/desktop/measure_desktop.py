@@ -1,0 +1,221 @@
+#!/usr/bin/env python3
+"""Plays the demo in a fresh Xvfb and measures what a player's desktop pays for it.
+
+    python3 bench/desktop/measure_desktop.py [--player PATH] [--game DIR] [--seconds N]
+
+Defaults: build-bench/app/kelvane and build-bench/demo/game (a Release build:
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release && cmake --build build-bench).
+Needs Xvfb and xdotool; libX11 and libXdamage are used through ctypes.
+
+Printed, one table: launch to the first picture, then for each state (title menu at rest,
+a page waiting with its marker, the same page with the window hidden) the engine's and the
+X server's CPU in % of one core and the repaints per second (damage events on the game
+window), the resident memory, and the CPU and frames of the fade that opens the story.
+"""
+
+import argparse
+import ctypes
+import ctypes.util
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+CLK_TCK = os.sysconf("SC_CLK_TCK")
+SCREEN_W, SCREEN_H = 1024, 768
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / CLK_TCK
+
+
+def rss_mib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+
+class X:
+    """The few Xlib and XDamage calls the measurements need."""
+
+    def __init__(self, display):
+        self.xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        self.xlib.XOpenDisplay.restype = ctypes.c_void_p
+        self.xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.xlib.XGetImage.restype = ctypes.c_void_p
+        self.xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + \
+            [ctypes.c_uint] * 2 + [ctypes.c_ulong, ctypes.c_int]
+        self.xlib.XGetPixel.restype = ctypes.c_ulong
+        self.xlib.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        self.xlib.XPending.argtypes = [ctypes.c_void_p]
+        self.xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        self.xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.dpy = None
+        for _ in range(200):
+            self.dpy = self.xlib.XOpenDisplay(display.encode())
+            if self.dpy:
+                break
+            time.sleep(0.02)
+        if not self.dpy:
+            sys.exit(f"cannot open display {display}")
+        self.root = self.xlib.XDefaultRootWindow(self.dpy)
+        self.damage = None
+        self.damage_event = 0
+        name = ctypes.util.find_library("Xdamage") or "libXdamage.so.1"
+        try:
+            self.damage = ctypes.CDLL(name)
+        except OSError:
+            print("libXdamage not found: repaints are not counted", file=sys.stderr)
+
+    def pixel(self, x, y):
+        image = self.xlib.XGetImage(self.dpy, self.root, x, y, 1, 1, 0xFFFFFFFF, 2)
+        return self.xlib.XGetPixel(image, 0, 0) & 0xFFFFFF if image else 0
+
+    def watch(self, window):
+        if not self.damage:
+            return
+        event_base = ctypes.c_int()
+        error_base = ctypes.c_int()
+        self.damage.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.c_void_p,
+                                                     ctypes.c_void_p]
+        self.damage.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
+        self.damage.XDamageCreate.restype = ctypes.c_ulong
+        if not self.damage.XDamageQueryExtension(self.dpy, ctypes.byref(event_base),
+                                                 ctypes.byref(error_base)):
+            self.damage = None
+            return
+        self.damage_event = event_base.value  # XDamageNotify
+        self.damage.XDamageCreate(self.dpy, window, 0)  # raw rectangles: one per repaint
+        self.xlib.XSync(self.dpy, 0)
+
+    def count_damage(self, seconds):
+        """Damage events on the watched window during the next `seconds`."""
+        event = ctypes.create_string_buffer(192)
+        count = 0
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            while self.xlib.XPending(self.dpy):
+                self.xlib.XNextEvent(self.dpy, event)
+                if int.from_bytes(event.raw[:4], "little") == self.damage_event:
+                    count += 1
+            time.sleep(0.002)
+        return count if self.damage else None
+
+
+def main_window(display):
+    """The id and origin of the 800 x 600 game window."""
+    for _ in range(200):
+        out = subprocess.run(["xwininfo", "-root", "-tree"], env={"DISPLAY": display},
+                             capture_output=True, text=True).stdout
+        for line in out.splitlines():
+            if "800x600+" in line and '"Kelvane"' in line:
+                geometry = line.split()[-2]  # 800x600+X+Y
+                _, x, y = geometry.split("+")
+                return int(line.split()[0], 16), int(x), int(y)
+        time.sleep(0.02)
+    sys.exit("the game window did not appear")
+
+
+def measure(pids, x, window_seconds):
+    """CPU % of each pid and damage events per second over `window_seconds`."""
+    before = [cpu_seconds(p) for p in pids]
+    start = time.monotonic()
+    damage = x.count_damage(window_seconds)
+    elapsed = time.monotonic() - start
+    after = [cpu_seconds(p) for p in pids]
+    cpu = [100 * (b - a) / elapsed for a, b in zip(before, after)]
+    return cpu, (damage / elapsed if damage is not None else None)
+
+
+def main():
+    root = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--player", default=os.path.join(root, "build-bench/app/kelvane"))
+    parser.add_argument("--game", default=os.path.join(root, "build-bench/demo/game"))
+    parser.add_argument("--seconds", type=float, default=5.0, help="length of each idle window")
+    args = parser.parse_args()
+    for tool in ("Xvfb", "xdotool", "xwininfo"):
+        if shutil.which(tool) is None:
+            sys.exit(f"{tool} is needed")
+
+    number = next(n for n in range(90, 200) if not os.path.exists(f"/tmp/.X11-unix/X{n}"))
+    display = f":{number}"
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
+                             "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    work = tempfile.mkdtemp(prefix="kelvane-desktop-")
+    player = None
+    try:
+        x = X(display)
+        game = os.path.join(work, "game")
+        shutil.copytree(args.game, game)  # a first start: no system file, no slots
+        background = x.pixel(SCREEN_W // 2, SCREEN_H // 2)
+        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+        launched = time.monotonic()
+        player = subprocess.Popen([args.player, game], env=env, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        # The first picture: the middle of the screen is neither the empty screen nor the
+        # window's first white.
+        while True:
+            colour = x.pixel(SCREEN_W // 2, SCREEN_H // 2)
+            if colour not in (background, 0xFFFFFF):
+                break
+            if player.poll() is not None:
+                sys.exit("the player ended before showing a picture")
+            time.sleep(0.001)
+        first_picture_ms = 1000 * (time.monotonic() - launched)
+        window, wx, wy = main_window(display)
+        x.watch(window)
+        pids = [player.pid, xvfb.pid]
+        rows = []
+
+        time.sleep(1.0)  # the title's fade ends
+        rows.append(("title menu at rest", *measure(pids, x, args.seconds)))
+
+        def click(cx, cy):
+            subprocess.run(["xdotool", "mousemove", str(wx + cx), str(wy + cy), "click", "1"],
+                           env={"DISPLAY": display}, check=True)
+
+        click(100, 340)  # NEW GAME
+        before = cpu_seconds(player.pid)
+        fade_start = time.monotonic()
+        fade_frames = x.count_damage(0.8)  # the story opens with a 0.8 s fade
+        fade_cpu = cpu_seconds(player.pid) - before
+        fade_elapsed = time.monotonic() - fade_start
+        subprocess.run(["xdotool", "mousemove", str(wx + 400), str(wy + 200)],
+                       env={"DISPLAY": display}, check=True)
+        time.sleep(3.0)  # the first page is typed and waits with its marker
+        rows.append(("page waiting, marker", *measure(pids, x, args.seconds)))
+        rss = rss_mib(player.pid)
+        subprocess.run(["xdotool", "key", "space"], env={"DISPLAY": display}, check=True)
+        time.sleep(0.5)
+        rows.append(("window hidden, no marker", *measure(pids, x, args.seconds)))
+
+        print(f"launch -> first picture   {first_picture_ms:8.0f} ms")
+        print(f"resident memory           {rss:8.1f} MiB")
+        frames = "n/a" if fade_frames is None else str(fade_frames)
+        print(f"0.8 s fade                {fade_cpu:8.2f} CPU s over {fade_elapsed:.2f} s, "
+              f"{frames} repaints")
+        print()
+        print(f"{'state':26} {'engine %':>9} {'X server %':>11} {'repaints/s':>11}")
+        for name, cpu, repaints in rows:
+            shown = "n/a" if repaints is None else f"{repaints:.1f}"
+            print(f"{name:26} {cpu[0]:9.2f} {cpu[1]:11.2f} {shown:>11}")
+    finally:
+        if player is not None:
+            player.kill()
+            player.wait()
+        xvfb.terminate()
+        xvfb.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
