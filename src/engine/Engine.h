@@ -102,6 +102,9 @@ public:
 
 private:
     void RegisterTasks();
+    // When the running task only waits: the moment before which a tick changes nothing
+    // unless input arrives; nothing when the next tick may change something.
+    std::optional<uint32_t> QuietUntil();
     void TaskInit();
     void Wait();
     void WaitKey();

@@ -26,6 +26,7 @@ void Engine::DXTimer1Timer() {
     }
     ClearTickFlags(state_.input);
     platform_.SetTickEnabled(true);
+    if (std::optional<uint32_t> until = QuietUntil()) platform_.HoldTickUntil(*until);
 }
 
 void Engine::DelayTimerTimer() {

@@ -198,6 +198,11 @@ public:
 
     // Enables or disables the periodic tick (DXTimer1).
     virtual void SetTickEnabled(bool enabled) = 0;
+    // Called after enabling the tick: until the clock's TickCount reaches `tick_count`,
+    // a tick changes nothing unless input arrives, so the platform may run the next tick
+    // only then or at the next input event. A platform may ignore it; the headless one
+    // does, to keep its exact pace.
+    virtual void HoldTickUntil(uint32_t tick_count) { (void)tick_count; }
     // Delivers every pending window message to `sink` (Application.ProcessMessages).
     virtual void ProcessMessages(EventSink& sink) = 0;
     // Asks the main window to close through the normal close path: FormCloseRequest is

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QTest>
 
 #include "QtTestSupport.h"
+#include "platform/qt/MainWindow.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace kelvane::qt {
@@ -26,6 +28,36 @@ TEST(QtTick, RunsOnlyWhileEnabledAndTheDelayTimerAlways) {
     const int delays = sink.delay_ticks;
     ASSERT_TRUE(QTest::qWaitFor([&] { return sink.delay_ticks >= delays + 3; }, 5000));
     EXPECT_EQ(sink.ticks, ticks);
+}
+
+TEST(QtTick, AHeldTickWaitsForItsMomentOrTheNextInput) {
+    QtPlatform platform;
+    RecordingSink sink;
+    platform.AttachSink(&sink);
+    platform.SetTickEnabled(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sink.ticks >= 3; }, 5000));
+
+    // Held for 300 ms: no tick meanwhile, and the hold ends by itself.
+    platform.SetTickEnabled(false);
+    platform.SetTickEnabled(true);
+    platform.HoldTickUntil(platform.GetClock().TickCount() + 300);
+    const int ticks = sink.ticks;
+    EXPECT_TRUE(platform.TickHeld());
+    QTest::qWait(20);
+    EXPECT_EQ(sink.ticks, ticks);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sink.ticks > ticks; }, 5000));
+
+    // Held for a long time: a key press ends it at once.
+    platform.SetTickEnabled(false);
+    platform.SetTickEnabled(true);
+    platform.HoldTickUntil(platform.GetClock().TickCount() + 60000);
+    const int held = sink.ticks;
+    QTest::qWait(20);
+    EXPECT_EQ(sink.ticks, held);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&platform.Main(), &press);
+    EXPECT_FALSE(platform.TickHeld());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sink.ticks > held; }, 1000));
 }
 
 TEST(QtTick, NeverRunsInsideItselfWhileProcessingMessages) {

@@ -53,6 +53,12 @@ void QtPlatform::ProcessMessages(EventSink& sink) {
     AttachSink(attached);
 }
 
+void QtPlatform::HoldTickUntil(uint32_t tick_count) {
+    // Wrap-safe, like every comparison of TickCount values.
+    const auto ms = static_cast<int32_t>(tick_count - clock_.TickCount());
+    if (ms > 0) tick_.HoldFor(ms);
+}
+
 void QtPlatform::RequestClose() {
     main_->close();
 }

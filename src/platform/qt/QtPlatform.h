@@ -38,6 +38,7 @@ public:
     SdlAudioOutput& Audio() override { return audio_; }
 
     void SetTickEnabled(bool enabled) override { tick_.SetEnabled(enabled); }
+    void HoldTickUntil(uint32_t tick_count) override;
     // Events delivered meanwhile go to `sink`, even before one is attached.
     void ProcessMessages(EventSink& sink) override;
     void RequestClose() override;
@@ -46,6 +47,7 @@ public:
     // null drops them.
     void AttachSink(EventSink* sink);
     bool TickEnabled() const { return tick_.Enabled(); }
+    bool TickHeld() const { return tick_.Holding(); }
     bool ErrorShown() const;
 
     MainWindow& Main() { return *main_; }

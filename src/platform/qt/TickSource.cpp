@@ -1,6 +1,7 @@
 #include "platform/qt/TickSource.h"
 
 #include <QApplication>
+#include <QEvent>
 
 namespace kelvane::qt {
 
@@ -10,14 +11,61 @@ TickSource::TickSource(std::function<void()> tick) : tick_(std::move(tick)) {
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(1);
     QObject::connect(&timer_, &QTimer::timeout, [this] { OnTimeout(); });
+    hold_timer_.setTimerType(Qt::PreciseTimer);
+    hold_timer_.setSingleShot(true);
+    QObject::connect(&hold_timer_, &QTimer::timeout, [this] { EndHold(); });
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 void TickSource::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    hold_timer_.stop();
     if (!enabled) {
         timer_.stop();
     } else if (!timer_.isActive()) {
         timer_.start();
     }
+}
+
+void TickSource::HoldFor(int ms) {
+    if (!enabled_) return;
+    timer_.stop();
+    hold_timer_.start(std::max(ms, 1));
+}
+
+void TickSource::EndHold() {
+    hold_timer_.stop();
+    if (enabled_ && !timer_.isActive()) timer_.start();
+}
+
+bool TickSource::eventFilter(QObject* watched, QEvent* event) {
+    if (hold_timer_.isActive()) {
+        switch (event->type()) {
+            // What the player does, and what the window system does to the windows.
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+            case QEvent::Enter:
+            case QEvent::Leave:
+            case QEvent::FocusIn:
+            case QEvent::FocusOut:
+            case QEvent::WindowActivate:
+            case QEvent::WindowDeactivate:
+            case QEvent::ApplicationStateChange:
+            case QEvent::Move:
+            case QEvent::Show:
+            case QEvent::Hide:
+                EndHold();
+                break;
+            default:
+                break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void TickSource::OnTimeout() {

@@ -1,26 +1,39 @@
 #pragma once
 
 // The engine's periodic tick (DXTimer1): a 1 ms timer that calls the tick while enabled,
-// never inside itself and never while an application-modal dialog is open.
+// never inside itself and never while an application-modal dialog is open. While the engine
+// only waits, it may hold the tick until a moment it names: the next tick then comes at
+// that moment or with the next input event, whichever is first.
 
+#include <QObject>
 #include <QTimer>
 #include <functional>
 
 namespace kelvane::qt {
 
-class TickSource final {
+class TickSource final : public QObject {
 public:
     explicit TickSource(std::function<void()> tick);
 
     // A disabled source stops its timer, so an engine that has stopped costs no wake-ups.
+    // Enabling ends a hold.
     void SetEnabled(bool enabled);
-    bool Enabled() const { return timer_.isActive(); }
+    bool Enabled() const { return enabled_; }
+    // While enabled: no tick for `ms` milliseconds unless an input event arrives first.
+    void HoldFor(int ms);
+    bool Holding() const { return hold_timer_.isActive(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnTimeout();
+    void EndHold();
 
     std::function<void()> tick_;
     QTimer timer_;
+    QTimer hold_timer_;
+    bool enabled_ = false;
     bool running_ = false;
 };
 
