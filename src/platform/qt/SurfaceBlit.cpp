@@ -47,21 +47,26 @@ QRect Blit(QImage& surface, const PixelView& source, const Rect& from, const Poi
         auto* out =
             reinterpret_cast<uint32_t*>(surface.scanLine(static_cast<int>(y.target + row))) +
             x.target;
-        bool changed = false;
-        for (int64_t i = 0; i < x.length; ++i) {
+        // The first and last pixel whose colour differs; the fourth byte is never shown.
+        int64_t first = 0;
+        int64_t last = x.length - 1;
+        auto differs = [&](int64_t i) {
             uint32_t pixel;
             std::memcpy(&pixel, in + i * 4, sizeof pixel);
-            pixel |= 0xFF000000u;
-            if (out[i] == pixel) continue;
-            out[i] = pixel;
-            left = std::min(left, i);
-            right = std::max(right, i);
-            changed = true;
+            return ((pixel ^ out[i]) & 0x00FFFFFFu) != 0;
+        };
+        while (first < x.length && !differs(first)) ++first;
+        if (first == x.length) continue;
+        while (!differs(last)) --last;
+        for (int64_t i = first; i <= last; ++i) {
+            uint32_t pixel;
+            std::memcpy(&pixel, in + i * 4, sizeof pixel);
+            out[i] = pixel | 0xFF000000u;
         }
-        if (changed) {
-            if (top < 0) top = row;
-            bottom = row;
-        }
+        left = std::min(left, first);
+        right = std::max(right, last);
+        if (top < 0) top = row;
+        bottom = row;
     }
     if (top < 0) return {};
     return QRect(static_cast<int>(x.target + left), static_cast<int>(y.target + top),
