@@ -55,7 +55,9 @@ bool SdlAudioOutput::OpenDevice() {
     want.freq = 44100;
     want.format = AUDIO_S16LSB;
     want.channels = 2;
-    want.samples = 1024;  // 23 ms a callback
+    // 93 ms a callback: the engine's own ring holds 0.93 s, so a larger device buffer adds
+    // little delay and wakes the process a quarter as often.
+    want.samples = 4096;
     want.callback = [](void* self, Uint8* out, int bytes) { Callback(self, out, bytes); };
     want.userdata = this;
     SDL_AudioSpec have{};
