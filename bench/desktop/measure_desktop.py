@@ -98,6 +98,10 @@ class X:
     def count_damage(self, seconds):
         """Damage events on the watched window during the next `seconds`."""
         event = ctypes.create_string_buffer(192)
+        # What happened before is not counted.
+        self.xlib.XSync(self.dpy, 0)
+        while self.xlib.XPending(self.dpy):
+            self.xlib.XNextEvent(self.dpy, event)
         count = 0
         end = time.monotonic() + seconds
         while time.monotonic() < end:
@@ -194,7 +198,10 @@ def main():
         time.sleep(3.0)  # the first page is typed and waits with its marker
         rows.append(("page waiting, marker", *measure(pids, x, args.seconds)))
         rss = rss_mib(player.pid)
-        subprocess.run(["xdotool", "key", "space"], env={"DISPLAY": display}, check=True)
+        # Keys count only while the game window is in front.
+        # (held for a moment, as a finger does: the game samples keys once a tick).
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(window), "keydown", "space",
+                        "sleep", "0.1", "keyup", "space"], env={"DISPLAY": display}, check=True)
         time.sleep(0.5)
         rows.append(("window hidden, no marker", *measure(pids, x, args.seconds)))
 
