@@ -39,7 +39,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    static constexpr int kFrameMs = 16;
+    // The least time between two repaints. Presents come with the ~3 ms tick, so repaints
+    // follow each other after 14 to 17 ms: about the 60 Hz of a display.
+    static constexpr int kFrameMs = 14;
 
     void RepaintDirty();
 
