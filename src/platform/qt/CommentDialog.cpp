@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/qt/JapaneseFont.h"
+
 namespace kelvane::qt {
 
 namespace {
@@ -34,12 +36,7 @@ CommentDialog::CommentDialog(QWidget* parent)
 
     edit_->setObjectName(QStringLiteral("Edit1"));
     edit_->setGeometry(56, 8, 281, 23);
-    QFont font;
-    // IPAGothic stands in for the Windows font, as it does for the message text.
-    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
-                      QStringLiteral("IPAGothic")});
-    font.setPixelSize(15);
-    edit_->setFont(font);
+    edit_->setFont(JapaneseFont(JapaneseFace::Gothic, 15));
 
     QPushButton* save =
         MakeButton(this, QStringLiteral("SaveButton"), QStringLiteral("セーブ"), 176);

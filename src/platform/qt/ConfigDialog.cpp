@@ -7,6 +7,8 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include "platform/qt/JapaneseFont.h"
+
 namespace kelvane::qt {
 
 namespace {
@@ -52,12 +54,7 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent, kFlags) {
     setObjectName(QStringLiteral("ConfigForm"));
     setWindowTitle(QStringLiteral("環境設定"));
     setFixedSize(361, 331);
-    QFont font;
-    // IPAPGothic is the proportional Japanese font we ship in place of the Windows one.
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                      QStringLiteral("IPAPGothic")});
-    font.setPixelSize(12);
-    setFont(font);
+    setFont(JapaneseFont(JapaneseFace::PGothic, 12));
 
     QGroupBox* effects = MakeGroup(this, QStringLiteral("画面効果"), {8, 8, 169, 65});
     eff_on_ = MakeRadio(effects, QStringLiteral("EffOn"), QStringLiteral("あり"), 20);

@@ -5,26 +5,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "platform/qt/JapaneseFont.h"
+
 namespace kelvane::qt {
-namespace {
-
-QFont JapaneseFont(bool proportional) {
-    QFont font;
-    // The IPA fonts stand in for the Windows ones, as everywhere else.
-    if (proportional) {
-        font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                          QStringLiteral("IPAPGothic")});
-    } else {
-        font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
-                          QStringLiteral("IPAGothic")});
-        font.setStyleHint(QFont::Monospace);
-    }
-    font.setPixelSize(12);
-    return font;
-}
-
-}  // namespace
-
 DebugForm::DebugForm()
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -33,7 +16,7 @@ DebugForm::DebugForm()
     setObjectName(QStringLiteral("DebugWindow"));
     setWindowTitle(QStringLiteral("DebugWindow"));
     setFixedSize(624, 199);
-    setFont(JapaneseFont(true));
+    setFont(JapaneseFont(JapaneseFace::PGothic, 12));
     move(0, 0);
 
     const char* names[] = {"BGM_LABEL", "MOUSE_LABEL", "KEY_LABEL", "TASK_LABEL",
@@ -47,7 +30,7 @@ DebugForm::DebugForm()
 
     memo_->setObjectName(QStringLiteral("Memo1"));
     memo_->setGeometry(8, 88, 609, 73);
-    memo_->setFont(JapaneseFont(false));
+    memo_->setFont(JapaneseFont(JapaneseFace::Gothic, 12));
     memo_->setReadOnly(true);
     memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

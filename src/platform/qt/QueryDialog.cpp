@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/qt/JapaneseFont.h"
 #include "platform/qt/ScreenCentre.h"
 
 namespace kelvane::qt {
@@ -33,12 +34,7 @@ QueryDialog::QueryDialog(QWidget* parent) : QDialog(parent, kFlags), label_(new 
     label_->setObjectName(QStringLiteral("Label1"));
     label_->setGeometry(8, 16, 265, 17);
     label_->setAlignment(Qt::AlignCenter);
-    QFont font;
-    // IPAPGothic is the proportional Japanese font we ship in place of the Windows one.
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                      QStringLiteral("IPAPGothic")});
-    font.setPixelSize(16);
-    label_->setFont(font);
+    label_->setFont(JapaneseFont(JapaneseFace::PGothic, 16));
 
     QPushButton* ok = MakeButton(this, QStringLiteral("OkButton"), QStringLiteral("OK"), 56);
     QPushButton* cancel =
