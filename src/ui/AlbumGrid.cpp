@@ -1,6 +1,7 @@
 #include "ui/AlbumGrid.h"
 
 #include "engine/Engine.h"
+#include "ui/ExtrasTables.h"
 
 namespace kelvane {
 namespace {
@@ -21,6 +22,13 @@ constexpr ScreenBox kNext{330, 560, 50, 40};
 // Buttons are hit on their box, edges included.
 bool InButton(Point p, ScreenBox box) {
     return p.x >= box.x && p.x < box.x + box.width && p.y >= box.y && p.y < box.y + box.height;
+}
+
+int32_t TurnAlbumPage(int32_t page, int delta) {
+    int32_t turned = page + delta;
+    if (turned < 1) return kAlbumPages;
+    if (turned > kAlbumPages) return 1;
+    return turned;
 }
 
 }  // namespace
@@ -71,6 +79,34 @@ void HighlightAlbumHit(Engine& engine, const AlbumHit& hit) {
         case AlbumHit::Kind::Next:
             HighlightBox(engine, kNext);
             break;
+        case AlbumHit::Kind::None:
+            break;
+    }
+}
+
+AlbumHit ShowAlbumPage(Engine& engine, const std::function<bool(int entry)>& unlocked) {
+    BeginExtrasFrame(engine);
+    AlbumHit hit = HitAlbumPage(engine.State().input.CursorMain);
+    if (hit.kind == AlbumHit::Kind::Entry && !unlocked(hit.entry)) hit = {};
+    HighlightAlbumHit(engine, hit);
+    engine.FormPaint();
+    return hit;
+}
+
+void ClickAlbumButton(EngineState& state, const AlbumHit& hit, int32_t page_task) {
+    switch (hit.kind) {
+        case AlbumHit::Kind::Previous:
+            state.AlbumPage = TurnAlbumPage(state.AlbumPage, -1);
+            state.TaskCode = page_task;
+            break;
+        case AlbumHit::Kind::Next:
+            state.AlbumPage = TurnAlbumPage(state.AlbumPage, 1);
+            state.TaskCode = page_task;
+            break;
+        case AlbumHit::Kind::Back:
+            state.TaskCode = kTaskDispAlbumMenu;
+            break;
+        case AlbumHit::Kind::Entry:
         case AlbumHit::Kind::None:
             break;
     }

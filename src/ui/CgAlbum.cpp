@@ -27,31 +27,14 @@ void CgAlbum::DispCgAlbumMenu() {
 
 void CgAlbum::WaitCgAlbumMenu() {
     EngineState& state = engine_.State();
-    BeginExtrasFrame(engine_);
-    AlbumHit hit = HitAlbumPage(state.input.CursorMain);
-    if (hit.kind == AlbumHit::Kind::Entry && !Unlocked(hit.entry)) hit = {};
-    HighlightAlbumHit(engine_, hit);
-    engine_.FormPaint();
+    AlbumHit hit = ShowAlbumPage(engine_, [this](int entry) { return Unlocked(entry); });
     if (!state.input.MouseClick) return;
-    switch (hit.kind) {
-        case AlbumHit::Kind::Entry:
-            state.CgEntry = hit.entry;
-            state.CgVariant = 1;
-            state.TaskCode = kTaskDispCgAlbum;
-            break;
-        case AlbumHit::Kind::Previous:
-            state.AlbumPage = TurnAlbumPage(state.AlbumPage, -1);
-            state.TaskCode = kTaskDispCgAlbumMenu;
-            break;
-        case AlbumHit::Kind::Next:
-            state.AlbumPage = TurnAlbumPage(state.AlbumPage, 1);
-            state.TaskCode = kTaskDispCgAlbumMenu;
-            break;
-        case AlbumHit::Kind::Back:
-            state.TaskCode = kTaskDispAlbumMenu;
-            break;
-        case AlbumHit::Kind::None:
-            break;
+    if (hit.kind == AlbumHit::Kind::Entry) {
+        state.CgEntry = hit.entry;
+        state.CgVariant = 1;
+        state.TaskCode = kTaskDispCgAlbum;
+    } else {
+        ClickAlbumButton(state, hit, kTaskDispCgAlbumMenu);
     }
 }
 

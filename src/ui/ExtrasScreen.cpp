@@ -1,7 +1,6 @@
 #include "ui/ExtrasScreen.h"
 
 #include "engine/Engine.h"
-#include "ui/ExtrasTables.h"
 
 namespace kelvane {
 
@@ -27,11 +26,5 @@ void HighlightBox(Engine& engine, ScreenBox box) {
     layers.PartsBmp.CopyRect(box.x, box.y, box.width, box.height, box.x, box.y, layers.ScreenBmp);
 }
 
-int32_t TurnAlbumPage(int32_t page, int delta) {
-    int32_t turned = page + delta;
-    if (turned < 1) return kAlbumPages;
-    if (turned > kAlbumPages) return 1;
-    return turned;
-}
 
 }  // namespace kelvane

@@ -30,7 +30,4 @@ void BuildExtrasScreen(Engine& engine, int32_t background, int32_t parts,
 void BeginExtrasFrame(Engine& engine);
 // Copies `box` of the parts sheet onto the screen image at the same place.
 void HighlightBox(Engine& engine, ScreenBox box);
-// Page `page` turned by `delta`, wrapping from 1 to 5 and back.
-int32_t TurnAlbumPage(int32_t page, int delta);
-
 }  // namespace kelvane

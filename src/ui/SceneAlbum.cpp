@@ -53,34 +53,16 @@ void SceneAlbum::DispScAlbumMenu() {
 
 void SceneAlbum::WaitScAlbumMenu() {
     EngineState& state = engine_.State();
-    BeginExtrasFrame(engine_);
-    AlbumHit hit = HitAlbumPage(state.input.CursorMain);
-    if (hit.kind == AlbumHit::Kind::Entry && !Unlocked(hit.entry)) hit = {};
-    HighlightAlbumHit(engine_, hit);
-    engine_.FormPaint();
+    AlbumHit hit = ShowAlbumPage(engine_, [this](int entry) { return Unlocked(entry); });
     if (!state.input.MouseClick) return;
-    switch (hit.kind) {
-        case AlbumHit::Kind::Entry: {
-            int32_t n = AddSceneTbl(state, SceneOf(state.AlbumPage, hit.entry));
-            // Drawn on the scene, so it shows from the next tick on.
-            if (n > 0) DrawListNumber(engine_.GetLayers().SceneBmp, hit.entry, n);
-            if (n == -1) StartReplay();
-            break;
-        }
-        case AlbumHit::Kind::Previous:
-            state.AlbumPage = TurnAlbumPage(state.AlbumPage, -1);
-            state.TaskCode = kTaskDispScAlbumMenu;
-            break;
-        case AlbumHit::Kind::Next:
-            state.AlbumPage = TurnAlbumPage(state.AlbumPage, 1);
-            state.TaskCode = kTaskDispScAlbumMenu;
-            break;
-        case AlbumHit::Kind::Back:
-            state.TaskCode = kTaskDispAlbumMenu;
-            break;
-        case AlbumHit::Kind::None:
-            break;
+    if (hit.kind != AlbumHit::Kind::Entry) {
+        ClickAlbumButton(state, hit, kTaskDispScAlbumMenu);
+        return;
     }
+    int32_t n = AddSceneTbl(state, SceneOf(state.AlbumPage, hit.entry));
+    // Drawn on the scene, so it shows from the next tick on.
+    if (n > 0) DrawListNumber(engine_.GetLayers().SceneBmp, hit.entry, n);
+    if (n == -1) StartReplay();
 }
 
 void SceneAlbum::StartReplay() {
