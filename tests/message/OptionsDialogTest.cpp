@@ -3,17 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
 
 #include "engine/StateDump.h"
 #include "support/RunPlayer.h"
 #include "support/TestGame.h"
+#include "support/WavLoudness.h"
 
 namespace kelvane {
 namespace {
 
 using test::ReadFileBytes;
+using test::Loudness;
 using test::RunPlayer;
 using test::ScriptGame;
 
@@ -131,17 +132,6 @@ TEST(OptionsDialogTest, TheMenuItemSitsBetweenLoadAndReturnToTitle) {
     EXPECT_EQ((*menu)[at - names.begin() + 2].caption, "ｵﾌﾟｼｮﾝ");
 }
 
-// The music's loudness (RMS of the recording) between `from_ms` and `to_ms`.
-double Loudness(const std::vector<uint8_t>& wav, int from_ms, int to_ms) {
-    size_t begin = 44 + static_cast<size_t>(from_ms) * 441 / 10 * 4;
-    size_t end = 44 + static_cast<size_t>(to_ms) * 441 / 10 * 4;
-    double sum = 0;
-    for (size_t i = begin; i + 1 < end && i + 1 < wav.size(); i += 2) {
-        double v = static_cast<int16_t>(wav[i] | wav[i + 1] << 8);
-        sum += v * v;
-    }
-    return std::sqrt(sum / static_cast<double>((end - begin) / 2));
-}
 
 TEST(OptionsDialogTest, TheMusicFollowsTheSliderWhileTheDialogIsOpen) {
     ScriptGame game({{1, "system popup 1\nbgm 2 1\nmsg \"m1\"\nwait 0\nend\n"}});

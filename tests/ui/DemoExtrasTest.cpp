@@ -2,29 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
 
 #include "support/DemoGameTest.h"
 #include "support/RunPlayer.h"
+#include "support/WavLoudness.h"
 
 namespace kelvane {
 namespace {
 
 using test::ReadFileBytes;
+using test::Loudness;
 using test::RunPlayer;
 
-// Root mean square of the recording between `from_ms` and `to_ms`.
-double Loudness(const std::vector<uint8_t>& wav, int from_ms, int to_ms) {
-    size_t begin = 44 + static_cast<size_t>(from_ms) * 441 / 10 * 4;
-    size_t end = std::min(wav.size(), 44 + static_cast<size_t>(to_ms) * 441 / 10 * 4);
-    double sum = 0;
-    for (size_t i = begin; i + 1 < end; i += 2) {
-        double v = static_cast<int16_t>(wav[i] | wav[i + 1] << 8);
-        sum += v * v;
-    }
-    return std::sqrt(sum / static_cast<double>((end - begin) / 2));
-}
 
 class DemoExtrasTest : public test::DemoGameTest {};
 

@@ -51,6 +51,12 @@ std::array<uint8_t, 3> PixelAt(const TABitmap& image, int32_t x, int32_t y) {
     return {p[2], p[1], p[0]};
 }
 
+// A scene script that appends its number to sc[9] as a decimal digit, so sc[9] shows the
+// order in which the scenes were played.
+std::string SceneScript(int n) {
+    return "sc[9] = sc[9] * 10\nsc[9] = sc[9] + " + std::to_string(n) + "\nend\n";
+}
+
 // Clicks on the title's extras item at 600 ms and then, every 600 ms (past each menu fade),
 // at the points given; "move" lines may be added through `extra`.
 std::string Clicks(const std::vector<Point>& points, const std::string& extra = "") {
@@ -168,11 +174,8 @@ TEST(ExtrasTest, PictureAlbumCoversLockedEntriesAndStepsThroughSeenVariants) {
 }
 
 TEST(ExtrasTest, TheSceneAlbumReplaysTheChosenScenesInOrderAndComesBack) {
-    auto scene = [](int n) {
-        return "sc[9] = sc[9] * 10\nsc[9] = sc[9] + " + std::to_string(n) + "\nend\n";
-    };
-    ScriptGame game({{1, "system title\nend\n"}, {101, scene(1)}, {103, scene(3)},
-                     {105, scene(5)}},
+    ScriptGame game({{1, "system title\nend\n"}, {101, SceneScript(1)}, {103, SceneScript(3)},
+                     {105, SceneScript(5)}},
                     AlbumPictures());
     // Entries 5, 2 (locked), 1 and 3, then 1 again.
     std::string input = "600 click 100 460\n1200 click 100 380\n1800 click 154 482\n"
@@ -212,12 +215,9 @@ TEST(ExtrasTest, TheSceneAlbumReplaysTheChosenScenesInOrderAndComesBack) {
 }
 
 TEST(ExtrasTest, AChosenSceneWithoutAScriptIsPassedOver) {
-    auto scene = [](int n) {
-        return "sc[9] = sc[9] * 10\nsc[9] = sc[9] + " + std::to_string(n) + "\nend\n";
-    };
     // Scene 103 is open but its script is missing; the list is 103, 101, 105 and then 103's
     // second click starts the replay.
-    ScriptGame game({{1, "system title\nend\n"}, {101, scene(1)}, {105, scene(5)}},
+    ScriptGame game({{1, "system title\nend\n"}, {101, SceneScript(1)}, {105, SceneScript(5)}},
                     AlbumPictures());
     HeadlessSession& session =
         game.Start("600 click 100 460\n1200 click 100 380\n1800 click 154 302\n"
