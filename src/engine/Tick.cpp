@@ -26,7 +26,10 @@ void Engine::DXTimer1Timer() {
     }
     ClearTickFlags(state_.input);
     platform_.SetTickEnabled(true);
-    if (std::optional<uint32_t> until = QuietUntil()) platform_.HoldTickUntil(*until);
+    if (std::optional<uint32_t> until = QuietUntil()) {
+        // A voice changes what the 10 ms timer counts when it ends, so it keeps running then.
+        platform_.HoldTickUntil(*until, !sound_.VoicePlaying());
+    }
 }
 
 void Engine::DelayTimerTimer() {

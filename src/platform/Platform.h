@@ -201,8 +201,13 @@ public:
     // Called after enabling the tick: until the clock's TickCount reaches `tick_count`,
     // a tick changes nothing unless input arrives, so the platform may run the next tick
     // only then or at the next input event. A platform may ignore it; the headless one
-    // does, to keep its exact pace.
-    virtual void HoldTickUntil(uint32_t tick_count) { (void)tick_count; }
+    // does, to keep its exact pace. `delay_timer_idle`: no voice plays, so the 10 ms timer
+    // may rest during the hold as long as the periods it misses reach the engine before the
+    // next tick or input event.
+    virtual void HoldTickUntil(uint32_t tick_count, bool delay_timer_idle) {
+        (void)tick_count;
+        (void)delay_timer_idle;
+    }
     // Delivers every pending window message to `sink` (Application.ProcessMessages).
     virtual void ProcessMessages(EventSink& sink) = 0;
     // Asks the main window to close through the normal close path: FormCloseRequest is

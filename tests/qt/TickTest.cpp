@@ -40,7 +40,7 @@ TEST(QtTick, AHeldTickWaitsForItsMomentOrTheNextInput) {
     // Held for 300 ms: no tick meanwhile, and the hold ends by itself.
     platform.SetTickEnabled(false);
     platform.SetTickEnabled(true);
-    platform.HoldTickUntil(platform.GetClock().TickCount() + 300);
+    platform.HoldTickUntil(platform.GetClock().TickCount() + 300, false);
     const int ticks = sink.ticks;
     EXPECT_TRUE(platform.TickHeld());
     QTest::qWait(20);
@@ -50,7 +50,7 @@ TEST(QtTick, AHeldTickWaitsForItsMomentOrTheNextInput) {
     // Held for a long time: a key press ends it at once.
     platform.SetTickEnabled(false);
     platform.SetTickEnabled(true);
-    platform.HoldTickUntil(platform.GetClock().TickCount() + 60000);
+    platform.HoldTickUntil(platform.GetClock().TickCount() + 60000, false);
     const int held = sink.ticks;
     QTest::qWait(20);
     EXPECT_EQ(sink.ticks, held);
@@ -58,6 +58,33 @@ TEST(QtTick, AHeldTickWaitsForItsMomentOrTheNextInput) {
     QApplication::sendEvent(&platform.Main(), &press);
     EXPECT_FALSE(platform.TickHeld());
     ASSERT_TRUE(QTest::qWaitFor([&] { return sink.ticks > held; }, 1000));
+}
+
+TEST(QtTick, AnIdleDelayTimerRestsWithTheHoldAndCatchesUpWhenItEnds) {
+    QtPlatform platform;
+    RecordingSink sink;
+    platform.AttachSink(&sink);
+    platform.SetTickEnabled(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sink.ticks >= 3; }, 5000));
+
+    // While a voice plays it keeps running.
+    platform.HoldTickUntil(platform.GetClock().TickCount() + 60000, false);
+    EXPECT_FALSE(platform.DelayTimerResting());
+
+    const uint32_t start = platform.GetClock().TickCount();
+    platform.HoldTickUntil(start + 60000, true);
+    const int delays = sink.delay_ticks;
+    EXPECT_TRUE(platform.DelayTimerResting());
+    QTest::qWait(100);
+    EXPECT_EQ(sink.delay_ticks, delays);
+
+    // Input ends the hold, and the missed periods arrive before anything else runs.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&platform.Main(), &press);
+    const auto elapsed = static_cast<int>(platform.GetClock().TickCount() - start);
+    EXPECT_FALSE(platform.DelayTimerResting());
+    EXPECT_GE(sink.delay_ticks - delays, elapsed / 10 - 1);
+    EXPECT_LE(sink.delay_ticks - delays, elapsed / 10 + 1);
 }
 
 TEST(QtTick, NeverRunsInsideItselfWhileProcessingMessages) {

@@ -20,17 +20,17 @@ QtPlatform::QtPlatform()
       input_(std::make_unique<QtInput>(keys_, pointer_, *main_, *float_)),
       windows_(std::make_unique<QtWindows>(*main_, *float_, *debug_)),
       dialogs_(std::make_unique<QtDialogs>(*query_, *main_)),
-      tick_([this] {
-          if (sink_ != nullptr) sink_->DXTimer1Timer();
-      }) {
-    // DelayTimer: a plain window timer, running from the start and through modal dialogs.
-    delay_timer_.setTimerType(Qt::PreciseTimer);
-    delay_timer_.setInterval(10);
-    QObject::connect(&delay_timer_, &QTimer::timeout, [this] {
-        if (sink_ != nullptr) sink_->DelayTimerTimer();
-    });
-    delay_timer_.start();
-}
+      delay_timer_(clock_,
+                   [this] {
+                       if (sink_ != nullptr) sink_->DelayTimerTimer();
+                   }),
+      tick_(
+          [this] {
+              delay_timer_.Wake();
+              if (sink_ != nullptr) sink_->DXTimer1Timer();
+          },
+          // Input ends a hold and may open a menu or a dialog: the 10 ms timer runs again.
+          [this] { delay_timer_.Wake(); }) {}
 
 QtPlatform::~QtPlatform() = default;
 
@@ -53,10 +53,17 @@ void QtPlatform::ProcessMessages(EventSink& sink) {
     AttachSink(attached);
 }
 
-void QtPlatform::HoldTickUntil(uint32_t tick_count) {
+void QtPlatform::SetTickEnabled(bool enabled) {
+    delay_timer_.Wake();
+    tick_.SetEnabled(enabled);
+}
+
+void QtPlatform::HoldTickUntil(uint32_t tick_count, bool delay_timer_idle) {
     // Wrap-safe, like every comparison of TickCount values.
     const auto ms = static_cast<int32_t>(tick_count - clock_.TickCount());
-    if (ms > 0) tick_.HoldFor(ms);
+    if (ms <= 0) return;
+    tick_.HoldFor(ms);
+    if (delay_timer_idle) delay_timer_.Rest();
 }
 
 void QtPlatform::RequestClose() {

@@ -3,10 +3,10 @@
 // The desktop platform: Qt windows, timers, keyboard and dialogs behind the engine's
 // boundary. Needs a QApplication; everything runs on its thread.
 
-#include <QTimer>
 #include <memory>
 
 #include "platform/Platform.h"
+#include "platform/qt/DelayTimer.h"
 #include "platform/qt/KeyState.h"
 #include "platform/qt/PointerState.h"
 #include "platform/qt/QtClock.h"
@@ -37,8 +37,8 @@ public:
     // The SDL sound output; its device opens when the engine first sets a stream.
     SdlAudioOutput& Audio() override { return audio_; }
 
-    void SetTickEnabled(bool enabled) override { tick_.SetEnabled(enabled); }
-    void HoldTickUntil(uint32_t tick_count) override;
+    void SetTickEnabled(bool enabled) override;
+    void HoldTickUntil(uint32_t tick_count, bool delay_timer_idle) override;
     // Events delivered meanwhile go to `sink`, even before one is attached.
     void ProcessMessages(EventSink& sink) override;
     void RequestClose() override;
@@ -48,6 +48,7 @@ public:
     void AttachSink(EventSink* sink);
     bool TickEnabled() const { return tick_.Enabled(); }
     bool TickHeld() const { return tick_.Holding(); }
+    bool DelayTimerResting() const { return delay_timer_.Resting(); }
     bool ErrorShown() const;
 
     MainWindow& Main() { return *main_; }
@@ -68,8 +69,8 @@ private:
     std::unique_ptr<QtInput> input_;
     std::unique_ptr<QtWindows> windows_;
     std::unique_ptr<QtDialogs> dialogs_;
+    DelayTimer delay_timer_;
     TickSource tick_;
-    QTimer delay_timer_;
 };
 
 }  // namespace kelvane::qt

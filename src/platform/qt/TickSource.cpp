@@ -5,7 +5,8 @@
 
 namespace kelvane::qt {
 
-TickSource::TickSource(std::function<void()> tick) : tick_(std::move(tick)) {
+TickSource::TickSource(std::function<void()> tick, std::function<void()> hold_ended)
+    : tick_(std::move(tick)), hold_ended_(std::move(hold_ended)) {
     // The timer wakes the event loop once per millisecond and otherwise lets it block, unlike
     // an idle handler that polls: a waiting game leaves the processor alone.
     timer_.setTimerType(Qt::PreciseTimer);
@@ -60,6 +61,7 @@ bool TickSource::eventFilter(QObject* watched, QEvent* event) {
             case QEvent::Show:
             case QEvent::Hide:
                 EndHold();
+                hold_ended_();
                 break;
             default:
                 break;

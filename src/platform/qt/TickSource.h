@@ -13,7 +13,8 @@ namespace kelvane::qt {
 
 class TickSource final : public QObject {
 public:
-    explicit TickSource(std::function<void()> tick);
+    // `hold_ended` runs when a hold ends early, on input.
+    TickSource(std::function<void()> tick, std::function<void()> hold_ended);
 
     // A disabled source stops its timer, so an engine that has stopped costs no wake-ups.
     // Enabling ends a hold.
@@ -31,6 +32,7 @@ private:
     void EndHold();
 
     std::function<void()> tick_;
+    std::function<void()> hold_ended_;
     QTimer timer_;
     QTimer hold_timer_;
     bool enabled_ = false;
