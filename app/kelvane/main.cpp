@@ -35,5 +35,5 @@ int main(int argc, char** argv) {
             std::make_unique<Engine>(platform, Engine::Options{options->game_dir, options->seed});
         engine->FormCreate();
         return engine.get();
-    });
+    }, [&] { engine->Shutdown(); });
 }

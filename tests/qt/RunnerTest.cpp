@@ -8,16 +8,30 @@
 #include <cstdio>
 #include <cstring>
 
+#include <signal.h>
+
 #include "QtTestSupport.h"
 #include "platform/qt/QtRunner.h"
 
 namespace kelvane::qt {
 
+namespace {
+
+class Silence final : public AudioStream {
+public:
+    void Pull(uint8_t* out, size_t bytes) override { std::memset(out, 0, bytes); }
+};
+
+}  // namespace
+
 // The child's game. "close": closes through RequestClose on its first tick. "error": the
-// same after an error box during start-up. "hold": runs until killed. Prints "started" when
-// its start function runs.
+// same after an error box during start-up. "hold": plays silence and runs until a signal
+// ends it ("shut down" printed) or it is killed. Prints "started" when its start function
+// runs.
 int RunChildGame(const char* mode, int argc, char** argv) {
     RecordingSink sink;
+    Silence silence;
+    const auto shut_down = [] { std::puts("shut down"); };
     return RunQtGame(argc, argv, [&](Platform& platform) -> EventSink* {
         std::puts("started");
         std::fflush(stdout);
@@ -27,10 +41,12 @@ int RunChildGame(const char* mode, int argc, char** argv) {
         }
         if (std::strcmp(mode, "hold") != 0) {
             sink.on_tick = [&platform] { platform.RequestClose(); };
+        } else {
+            platform.Audio().SetStream(&silence);
         }
         platform.SetTickEnabled(true);
         return &sink;
-    });
+    }, shut_down);
 }
 
 namespace {
@@ -110,6 +126,19 @@ TEST_F(RunQtGameTest, SecondInstanceEndsSilentlyAndDeadHolderIsTakenOver) {
     const ChildResult third = Run(Environment(QStringLiteral("close")));
     EXPECT_EQ(third.exit_code, 0);
     EXPECT_EQ(third.out, QStringLiteral("started\n"));
+}
+
+TEST_F(RunQtGameTest, TerminateAndInterruptEndTheGameThroughItsCloseSteps) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        QProcess child;
+        Start(child, Environment(QStringLiteral("hold")));
+        ASSERT_TRUE(child.waitForReadyRead(30000));
+        ::kill(static_cast<pid_t>(child.processId()), signal);
+        ASSERT_TRUE(child.waitForFinished(10000)) << "signal " << signal << " was ignored";
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0);
+        EXPECT_EQ(child.readAllStandardOutput(), QByteArray("started\nshut down\n"));
+    }
 }
 
 }  // namespace

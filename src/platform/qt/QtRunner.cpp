@@ -7,11 +7,13 @@
 #include "platform/qt/DisplayCheck.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/QuitSignals.h"
 #include "platform/qt/SingleInstance.h"
 
 namespace kelvane {
 
-int RunQtGame(int argc, char** argv, const std::function<EventSink*(Platform&)>& start) {
+int RunQtGame(int argc, char** argv, const std::function<EventSink*(Platform&)>& start,
+              const std::function<void()>& shut_down) {
     const qt::DisplayChoice display = qt::ChooseDisplay(qt::DisplayEnvironment::FromProcess());
     if (!display.Available) {
         std::fputs("kelvane: cannot open a display; use --headless to play without a window\n",
@@ -33,6 +35,8 @@ int RunQtGame(int argc, char** argv, const std::function<EventSink*(Platform&)>&
     // Only the name: a display name would be appended to every window caption.
     QApplication::setApplicationName(QStringLiteral("Kelvane"));
 
+    // From here on a signal waits for the event loop, which it then ends.
+    const qt::QuitSignals signals_;
     qt::QtPlatform platform;
     EventSink* const sink = start(platform);
     if (sink == nullptr) return 1;
@@ -43,6 +47,7 @@ int RunQtGame(int argc, char** argv, const std::function<EventSink*(Platform&)>&
                      Qt::QueuedConnection);
     platform.Main().show();
     QApplication::exec();
+    if (signals_.Received() && shut_down) shut_down();
     return start_failed ? 1 : 0;
 }
 

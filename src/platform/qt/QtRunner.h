@@ -17,7 +17,10 @@ namespace kelvane {
 // `start` runs once the windows exist (main window still hidden) and returns the engine that
 // receives events; it may call ShowError. The platform lives until this function returns:
 // the engine must stay valid until then and must not use the platform afterwards. The
-// instance lock is kept until the process ends.
-int RunQtGame(int argc, char** argv, const std::function<EventSink*(Platform&)>& start);
+// instance lock is kept until the process ends. When SIGTERM, SIGINT or SIGHUP ends the
+// event loop instead of the window closing, `shut_down` runs while the platform still lives
+// (the engine's close steps without the question) and the status is 0.
+int RunQtGame(int argc, char** argv, const std::function<EventSink*(Platform&)>& start,
+              const std::function<void()>& shut_down = {});
 
 }  // namespace kelvane

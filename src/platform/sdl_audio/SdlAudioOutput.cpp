@@ -31,6 +31,9 @@ void SdlAudioOutput::SetStream(AudioStream* stream) {
 }
 
 bool SdlAudioOutput::Open() {
+    // SDL would turn SIGINT and SIGTERM into a quit event nobody reads, and the game could
+    // then not be ended from a terminal or by the session.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (subsystem_ && OpenDevice()) return true;
     // No driver, or a driver without a device to open (no sound card, say): SDL's dummy
