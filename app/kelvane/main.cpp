@@ -1,5 +1,7 @@
 // kelvane: plays a game in its window, or headless on a virtual clock.
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -12,6 +14,9 @@
 
 int main(int argc, char** argv) {
     using namespace kelvane;
+    // Every picture load makes screen-sized working images: a fixed threshold hands them back
+    // to the system when freed, where the adaptive one would keep them in the heap for good.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLineError error;
     auto options = ParseCommandLine(args, error);
