@@ -16,9 +16,11 @@
 #include "engine/Random.h"
 #include "engine/TaskTable.h"
 #include "graphics/Layers.h"
+#include "graphics/ScreenMode.h"
 #include "graphics/Transitions.h"
 #include "message/Choices.h"
 #include "message/MessageWindow.h"
+#include "message/MsgForm.h"
 #include "platform/Platform.h"
 #include "save/SaveFiles.h"
 #include "save/SaveLoad.h"
@@ -74,6 +76,10 @@ public:
     SaveLoad& GetSaveLoad() { return save_load_; }
     const PopupMenus& GetPopupMenus() const { return popup_menus_; }
     const DebugWindow& GetDebugWindow() const { return debug_window_; }
+    MsgForm& GetMsgForm() { return msg_form_; }
+    const MsgForm& GetMsgForm() const { return msg_form_; }
+    ScreenMode& GetScreenMode() { return screen_mode_; }
+    const ScreenMode& GetScreenMode() const { return screen_mode_; }
 
     // ReadScript(n) of the scripts archive.
     void ReadScript(int n);
@@ -95,6 +101,11 @@ public:
     void FormPaint() override;
     void FormMouseDown(MouseButton button) override;
     void FormMouseWheel(bool up) override;
+    void MsgFormMouseDown(MouseButton button, Point client) override {
+        msg_form_.MouseDown(button, client);
+    }
+    // Switches the screen mode and keeps the choice in the system file.
+    void FullScreenKey() override;
     bool FormCloseRequest() override;
     std::optional<MenuModel> ContextMenuPopup() override { return popup_menus_.Popup(); }
     void ContextMenuCommand(const std::string& item) override;
@@ -135,6 +146,8 @@ private:
     SceneAlbum scene_album_{*this};
     DebugWindow debug_window_{*this};
     PopupMenus popup_menus_{*this};
+    MsgForm msg_form_{*this};
+    ScreenMode screen_mode_{platform_.GetWindows()};
     SoundCommands sound_{state_.sc, state_.sys, folder_, platform_};
     SlotMenus slot_menus_{saves_, state_.sc};
     SaveLoad save_load_{*this};

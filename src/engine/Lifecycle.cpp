@@ -37,6 +37,7 @@ bool Engine::FormCreate() {
             saves_.CreateSystemFile(state_.sys);
         }
         ReadSystemFileOrDefaults();
+        if (state_.sys.FullScreen()) screen_mode_.FullModeWin();
 
         for (int n = 1; n <= SaveFiles::kSlotCount; ++n) {
             if (!saves_.CheckSaveFile(n)) saves_.CreateMissingSaveFile(n, state_.sc);
@@ -80,6 +81,7 @@ void Engine::ReadSystemFileOrDefaults() {
 
 void Engine::TaskInit() {
     layers_.ReadGraphic(9, 10, 0);
+    msg_form_.ShapeFromParts();
     auto marker = folder_.Resolve(DebugWindow::kMarkerFile);
     std::error_code ec;
     debug_window_.SetVisible(marker && std::filesystem::exists(*marker, ec));
@@ -110,6 +112,7 @@ void Engine::FormClose() {
     platform_.SetTickEnabled(false);
     Clock& clock = platform_.GetClock();
     clock.Sleep(100);
+    if (state_.sys.FullScreen()) screen_mode_.ReturnFullModeWin();
     try {
         saves_.CreateSystemFile(state_.sys);
     } catch (const std::exception& e) {
@@ -117,6 +120,21 @@ void Engine::FormClose() {
     }
     clock.Sleep(100);
     clock.Sleep(100);
+}
+
+void Engine::FullScreenKey() {
+    if (!started_ || closed_) return;
+    if (screen_mode_.Full()) {
+        screen_mode_.ReturnFullModeWin();
+    } else {
+        screen_mode_.FullModeWin();
+    }
+    state_.sys.SetFullScreen(screen_mode_.Full());
+    try {
+        saves_.CreateSystemFile(state_.sys);
+    } catch (const std::exception& e) {
+        platform_.GetDialogs().ShowError(e.what());
+    }
 }
 
 void Engine::FormDestroy() {

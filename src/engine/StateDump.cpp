@@ -1,5 +1,7 @@
 #include "engine/StateDump.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/JsonWriter.h"
 #include "text/Utf.h"
@@ -47,6 +49,42 @@ void SlotMenuList(JsonWriter& json, const MenuModel& menu) {
         json.EndObject();
     }
     json.EndArray();
+}
+
+}  // namespace
+
+namespace {
+
+// Where the windows are, the floating window's shape and the screen mode.
+void WriteWindows(JsonWriter& json, const Engine& engine) {
+    Windows& windows = engine.GetPlatform().GetWindows();
+    const Rect client = windows.MainClientRect();
+    json.Key("MainClient").BeginArray().Int(client.x).Int(client.y).Int(client.width).Int(
+        client.height).EndArray();
+    const Point float_pos = windows.ClientToScreen(WindowId::Float, {0, 0});
+    json.Key("FloatPos").BeginArray().Int(float_pos.x).Int(float_pos.y).EndArray();
+    json.Key("FloatRegion");
+    const std::optional<std::vector<Rect>>& region = engine.GetMsgForm().FormRgn1().Region();
+    if (!region) {
+        json.Null();
+    } else {
+        int64_t area = 0;
+        int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        for (size_t i = 0; i < region->size(); ++i) {
+            const Rect& r = (*region)[i];
+            area += static_cast<int64_t>(r.width) * r.height;
+            x0 = i == 0 ? r.x : std::min(x0, r.x);
+            y0 = i == 0 ? r.y : std::min(y0, r.y);
+            x1 = i == 0 ? r.x + r.width : std::max(x1, r.x + r.width);
+            y1 = i == 0 ? r.y + r.height : std::max(y1, r.y + r.height);
+        }
+        json.BeginObject();
+        json.Key("rects").Int(static_cast<int64_t>(region->size()));
+        json.Key("area").Int(area);
+        json.Key("bounds").BeginArray().Int(x0).Int(y0).Int(x1).Int(y1).EndArray();
+        json.EndObject();
+    }
+    json.Key("Mode").String(engine.GetScreenMode().Full() ? "full" : "window");
 }
 
 }  // namespace
@@ -205,6 +243,7 @@ std::string DumpState(const Engine& engine, uint32_t time, uint64_t tick) {
     for (const std::u16string& line : debug.Memo()) json.String(Utf16ToUtf8(line));
     json.EndArray();
     json.EndObject();
+    WriteWindows(json, engine);
     json.EndObject();
     return json.Text() + "\n";
 }

@@ -83,6 +83,21 @@ public:
     // Shows or hides the floating message window (hidden at start-up).
     virtual void ShowFloat(bool visible) = 0;
     virtual bool FloatShown() = 0;
+    // Moves the floating window's client origin to `screen`.
+    virtual void PlaceFloat(Point screen) = 0;
+    // Gives the floating window the shape made of `rects` (client coordinates) and redraws
+    // it; false when the window system refused the shape (the old one stays).
+    virtual bool SetFloatRegion(const std::vector<Rect>& rects) = 0;
+    // The floating window follows the pointer while the pressed button stays down, as if
+    // dragged by a caption.
+    virtual void StartFloatDrag() = 0;
+    // Full screen: the main window covers its monitor without a frame and shows the 800 x 600
+    // picture scaled to the largest size that keeps its shape, centred on black; client
+    // coordinates stay those of the picture. Window mode: a fixed frame around an 800 x 600
+    // client area, centred on the screen.
+    virtual void SetFullScreen(bool full) = 0;
+    // Where the main window's picture is on the screen, scaled in full screen.
+    virtual Rect MainClientRect() = 0;
     // Opens `menu` as the main window's pop-up menu at `screen` and waits until it closes;
     // returns the name of the chosen item, or nothing when it closed without a choice.
     virtual std::optional<std::string> PopupMenuAt(const MenuModel& menu, Point screen) = 0;
@@ -148,6 +163,10 @@ public:
     // the engine presents its screen image, never an older copy.
     virtual void FormPaint() = 0;
     virtual void FormMouseDown(MouseButton button) = 0;
+    // A button went down over the floating message window at `client`.
+    virtual void MsgFormMouseDown(MouseButton button, Point client) = 0;
+    // Alt+Return: switches between window and full screen.
+    virtual void FullScreenKey() = 0;
     virtual void FormMouseWheel(bool up) = 0;
     // The main window was asked to close (close button or a menu command). Runs the quit
     // question and, when the answer is yes, the close steps; returns whether it closed.

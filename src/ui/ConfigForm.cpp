@@ -61,8 +61,16 @@ void ConfigForm::SliderChanged(OptionsSlider slider, int position) {
 void ConfigForm::Button1Click() {
     SysBlock& sys = engine_.State().sys;
     sys.SetEffectsOn(controls_.EffOn);
-    // Switching the screen mode belongs to the window; the setting is stored here.
-    sys.SetFullScreen(controls_.ScrFull);
+    // The mode switches only on a real change, then the setting is stored.
+    if (controls_.ScrFull != sys.FullScreen()) {
+        ScreenMode& mode = engine_.GetScreenMode();
+        if (controls_.ScrFull) {
+            mode.FullModeWin();
+        } else {
+            mode.ReturnFullModeWin();
+        }
+        sys.SetFullScreen(controls_.ScrFull);
+    }
     sys.SetTextSpeed(controls_.Speed);
     sys.SetAutoWaitSec(controls_.MsgAuto);
     sys.SetBgmVolume(controls_.BgmVol);

@@ -34,6 +34,7 @@ MenuModel PopupMenus::Model() {
         {"ItemMsgAuto", "ﾒｯｾｰｼﾞの自動進行", true, auto_checked_},
         {"", "-"},
         {"ItemMsgClear", state.msg.MsgShown ? "ﾒｯｾｰｼﾞｳｨﾝﾄﾞｳの一時消去" : "ﾒｯｾｰｼﾞｳｨﾝﾄﾞｳの表示"},
+        {"ItemMsgFloat", "ﾒｯｾｰｼﾞｳｨﾝﾄﾞｳのﾌﾛｰﾄ化", true, state.ItemMsgFloat},
         {"", "-"},
         SlotSubmenu("ItemSave", "セーブ", SlotMenus::Kind::Save),
         SlotSubmenu("ItemLoad", "ロード", SlotMenus::Kind::Load),
@@ -63,6 +64,10 @@ void PopupMenus::Command(const std::string& item) {
     }
     if (item == "ItemMsgClear") {
         ItemMsgClearClick();
+        return;
+    }
+    if (item == "ItemMsgFloat") {
+        engine_.GetMsgForm().ItemMsgFloatClick();
         return;
     }
     if (item == "ItemOption") {

@@ -31,6 +31,14 @@ struct RecordingSink : EventSink {
     void FormPaint() override { ++paints; }
     void FormMouseDown(MouseButton button) override { presses.push_back(button); }
     void FormMouseWheel(bool up) override { wheel_ups.push_back(up); }
+    std::vector<std::pair<MouseButton, Point>> float_presses;
+    std::function<void()> on_float_press;
+    void MsgFormMouseDown(MouseButton button, Point client) override {
+        float_presses.emplace_back(button, client);
+        if (on_float_press) on_float_press();
+    }
+    int full_screen_keys = 0;
+    void FullScreenKey() override { ++full_screen_keys; }
     bool FormCloseRequest() override {
         ++close_requests;
         return allow_close;

@@ -187,8 +187,11 @@ TEST(QtWindows, MouseButtonsOfBothWindowsReachTheEngine) {
     QTest::mouseClick(&platform.Float(), Qt::MiddleButton);
     QTest::mouseClick(&platform.Float(), Qt::LeftButton);
     QTest::mouseClick(&platform.Main(), Qt::BackButton);
-    EXPECT_EQ(sink.presses, (std::vector{MouseButton::Left, MouseButton::Right, MouseButton::Middle,
-                                         MouseButton::Left}));
+    EXPECT_EQ(sink.presses, (std::vector{MouseButton::Left, MouseButton::Right}));
+    // The floating window's presses come with where they were made (its centre by default).
+    using Press = std::pair<MouseButton, Point>;
+    EXPECT_EQ(sink.float_presses, (std::vector{Press{MouseButton::Middle, {399, 87}},
+                                               Press{MouseButton::Left, {399, 87}}}));
 }
 
 // Uncovering the window shows the engine's screen image, not what was presented last.

@@ -36,6 +36,8 @@ TEST(CommandLineTest, ParsesEveryOption) {
                     "9:s.json",
                     "--audio-out",
                     "o.wav",
+                    "--screen",
+                    "1920x1080",
                     "game"});
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->headless);
@@ -50,6 +52,8 @@ TEST(CommandLineTest, ParsesEveryOption) {
     EXPECT_EQ(o->float_shots[0].ms, 7u);
     EXPECT_EQ(o->states[0].file, "s.json");
     EXPECT_EQ(o->audio_out, "o.wav");
+    EXPECT_EQ(o->screen_width, 1920u);
+    EXPECT_EQ(o->screen_height, 1080u);
     EXPECT_EQ(o->game_dir, "game");
 
     auto defaults = Parse({});
@@ -58,6 +62,11 @@ TEST(CommandLineTest, ParsesEveryOption) {
     EXPECT_EQ(defaults->clock_start, 0u);
     EXPECT_FALSE(defaults->seed);
     EXPECT_EQ(defaults->game_dir, ".");
+    EXPECT_EQ(defaults->screen_width, 1280u);
+    EXPECT_EQ(defaults->screen_height, 1024u);
+    for (const char* bad : {"1920", "x1080", "0x600", "1920x", "40000x600", "8OOx600"}) {
+        EXPECT_FALSE(Parse({"--headless", "--screen", bad})) << bad;
+    }
 }
 
 TEST(CommandLineTest, RejectsBadUse) {

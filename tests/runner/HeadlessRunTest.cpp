@@ -46,6 +46,18 @@ TEST_F(HeadlessRunTest, AFirstRunOfTheDemoCreatesTheFilesAndStartsTheTitleScript
     EXPECT_NE(state.find("\"TextSpeed\":2,"), std::string::npos) << state;
 }
 
+TEST_F(HeadlessRunTest, TheDumpTellsWhereTheWindowsAreOnTheChosenScreen) {
+    auto result = RunPlayer({"--headless", "--run-ms", "100", "--screen", "1920x1080", "--state",
+                             "50:" + (out_ / "windows.json").string(), Game()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::string state = ReadText(out_ / "windows.json");
+    EXPECT_NE(state.find("\"MainClient\":[560,240,800,600],\"FloatPos\":[560,664],"),
+              std::string::npos)
+        << state;
+    EXPECT_NE(state.find("\"FloatRegion\":{\"rects\":"), std::string::npos) << state;
+    EXPECT_NE(state.find("\"Mode\":\"window\""), std::string::npos) << state;
+}
+
 TEST_F(HeadlessRunTest, ARunClosedByTheInputScriptEndsBeforeRunMs) {
     std::ofstream(out_ / "input.txt") << "# quit at once\n30 answer yes\n30 close\n";
     auto result = RunPlayer({"--headless", "--input", (out_ / "input.txt").string(), "--state",

@@ -45,7 +45,7 @@ TEST(DebugWindowTest, WithTheMarkerTheLabelsFollowEveryTick) {
     session.RunUntil(22);  // the tick at 21 ms samples the key
     EXPECT_EQ(Label(engine, DebugLabel::Key), "RTRN ");
     // The pointer on the screen, in the main window and in the floating window.
-    EXPECT_EQ(Label(engine, DebugLabel::Mouse), "鼠:165,107 5,7 5,-417");
+    EXPECT_EQ(Label(engine, DebugLabel::Mouse), "鼠:245,219 5,7 5,-417");
     session.RunUntil(50);
     EXPECT_EQ(Label(engine, DebugLabel::Key), "");
     const EngineState& s = game.State();

@@ -4,17 +4,23 @@
 #include <cstdio>
 #include <cstring>
 
+#include "graphics/PictureScale.h"
 #include "text/Utf.h"
 
 namespace kelvane {
 
-HeadlessPlatform::HeadlessPlatform(uint32_t clock_start, std::vector<InputEvent> events)
+HeadlessPlatform::HeadlessPlatform(uint32_t clock_start, std::vector<InputEvent> events,
+                                   Point screen)
     : clock_start_(clock_start),
       events_(std::move(events)),
       consumed_(events_.size(), false),
       main_surface_(800, 600),
       float_surface_(800, 176) {
     main_surface_.Fill(255, 255, 255);
+    screen_ = screen;
+    SetFullScreen(false);
+    float_origin_ = ClientToScreen(WindowId::Main, {0, 424});
+    cursor_ = ClientToScreen(WindowId::Main, {0, 0});
     // Events fall due in time order, then file order.
     std::stable_sort(events_.begin(), events_.end(),
                      [](const InputEvent& a, const InputEvent& b) { return a.ms < b.ms; });
@@ -64,7 +70,7 @@ void HeadlessPlatform::Deliver(const InputEvent& e, EventSink& sink) {
             break;
         case T::FloatClick:
             cursor_ = ClientToScreen(WindowId::Float, e.point);
-            sink.FormMouseDown(MouseButton::Left);
+            sink.MsgFormMouseDown(MouseButton::Left, e.point);
             break;
         case T::Wheel:
             sink.FormMouseWheel(e.up);
@@ -231,14 +237,19 @@ void HeadlessPlatform::ShowWarning(const std::string& message) {
     std::fprintf(stderr, "kelvane: warning: %s\n", message.c_str());
 }
 
+void HeadlessPlatform::SetFullScreen(bool full) {
+    main_client_ = full ? FitPicture(screen_.x, screen_.y)
+                        : Rect{(screen_.x - 800) / 2, (screen_.y - 600) / 2, 800, 600};
+}
+
 Point HeadlessPlatform::ClientToScreen(WindowId window, Point client) {
-    Point origin = window == WindowId::Main ? kMainOrigin : kFloatOrigin;
-    return {origin.x + client.x, origin.y + client.y};
+    if (window == WindowId::Float) return {float_origin_.x + client.x, float_origin_.y + client.y};
+    return PictureToScreen(main_client_, client);
 }
 
 Point HeadlessPlatform::ScreenToClient(WindowId window, Point screen) {
-    Point origin = window == WindowId::Main ? kMainOrigin : kFloatOrigin;
-    return {screen.x - origin.x, screen.y - origin.y};
+    if (window == WindowId::Float) return {screen.x - float_origin_.x, screen.y - float_origin_.y};
+    return ScreenToPicture(main_client_, screen);
 }
 
 void HeadlessPlatform::Present(WindowId window, PixelView source, Rect from, Point to) {

@@ -22,11 +22,10 @@ class HeadlessPlatform : public Platform,
                          private Windows,
                          private Dialogs {
 public:
-    // Where the two windows' client areas sit on the virtual screen.
-    static constexpr Point kMainOrigin{160, 100};
-    static constexpr Point kFloatOrigin{kMainOrigin.x, kMainOrigin.y + 424};
-
-    HeadlessPlatform(uint32_t clock_start, std::vector<InputEvent> events);
+    // `screen`: the virtual desktop's width and height. The main window's client area starts
+    // centred on it, the floating window over its message strip.
+    HeadlessPlatform(uint32_t clock_start, std::vector<InputEvent> events,
+                     Point screen = {1280, 1024});
 
     // Sets the clock to clock_start + `ms` for the tick about to run.
     void SetTime(uint32_t ms) { now_ms_ = ms; }
@@ -66,6 +65,12 @@ private:
     void Present(WindowId window, PixelView source, Rect from, Point to) override;
     void ShowFloat(bool visible) override { float_visible_ = visible; }
     bool FloatShown() override { return float_visible_; }
+    void PlaceFloat(Point screen) override { float_origin_ = screen; }
+    bool SetFloatRegion(const std::vector<Rect>&) override { return true; }
+    // Nothing follows a pointer that does not move on its own here.
+    void StartFloatDrag() override {}
+    void SetFullScreen(bool full) override;
+    Rect MainClientRect() override { return main_client_; }
     // Chooses what the oldest waiting `menu ItemLoadT…` line names.
     std::optional<std::string> PopupMenuAt(const MenuModel& menu, Point screen) override;
     // The debug window has no picture here: the state dump shows what the engine keeps.
@@ -102,8 +107,11 @@ private:
     bool closed_ = false;
     bool error_reported_ = false;
     bool float_visible_ = false;
+    Point screen_;
+    Rect main_client_;  // scaled in full screen
+    Point float_origin_;
     std::set<Key> held_;
-    Point cursor_ = kMainOrigin;
+    Point cursor_;
     InputEvent::FocusTarget focus_ = InputEvent::FocusTarget::Main;
     std::deque<bool> answers_;
     std::deque<InputEvent> comments_;

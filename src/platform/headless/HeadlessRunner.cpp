@@ -84,6 +84,8 @@ int RunHeadless(const RunOptions& options) {
     settings.tick_ms = options.tick_ms;
     settings.clock_start = options.clock_start;
     settings.input = std::move(*input);
+    settings.screen = {static_cast<int32_t>(options.screen_width),
+                       static_cast<int32_t>(options.screen_height)};
     std::unique_ptr<WavWriter> wav;  // outlives the session that records into it
     HeadlessSession session(std::move(settings));
 

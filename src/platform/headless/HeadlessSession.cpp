@@ -4,7 +4,7 @@ namespace kelvane {
 
 HeadlessSession::HeadlessSession(Settings settings)
     : tick_ms_(settings.tick_ms),
-      platform_(settings.clock_start, std::move(settings.input)),
+      platform_(settings.clock_start, std::move(settings.input), settings.screen),
       engine_(platform_, std::move(settings.engine)) {}
 
 bool HeadlessSession::Step() {

@@ -18,6 +18,7 @@ public:
         uint32_t tick_ms = 3;
         uint32_t clock_start = 0;
         std::vector<InputEvent> input;
+        Point screen{1280, 1024};
     };
 
     explicit HeadlessSession(Settings settings);

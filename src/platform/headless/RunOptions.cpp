@@ -17,6 +17,7 @@ const char kUsage[] =
     "  --float-shot MS:FILE.png  the same for the floating message window\n"
     "  --state MS:FILE.json  a JSON state dump at the same moment\n"
     "  --audio-out FILE.wav  the mixed output stream, aligned with the virtual clock\n"
+    "  --screen WxH          size of the headless desktop (default 1280x1024)\n"
     "  --version, --help\n";
 
 namespace {
@@ -32,6 +33,14 @@ bool ParseCapture(const std::string& text, RunOptions::Capture& capture) {
     if (colon == std::string::npos || colon + 1 >= text.size()) return false;
     capture.file = text.substr(colon + 1);
     return ParseUnsigned(text.substr(0, colon), capture.ms);
+}
+
+// "WxH", each side 1..32767.
+bool ParseScreen(const std::string& text, uint32_t& width, uint32_t& height) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    return ParseUnsigned(text.substr(0, x), width) && ParseUnsigned(text.substr(x + 1), height) &&
+           width >= 1 && height >= 1 && width <= 32767 && height <= 32767;
 }
 
 }  // namespace
@@ -83,6 +92,9 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
             uint64_t n;
             if (!ParseUnsigned(v, n)) return bad(v);
             options.seed = n;
+        } else if (arg == "--screen") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseScreen(v, options.screen_width, options.screen_height)) return bad(v);
         } else if (arg == "--input" || arg == "--audio-out") {
             if (!value(v)) return std::nullopt;
             (arg == "--input" ? options.input : options.audio_out) = v;

@@ -27,6 +27,9 @@ struct RunOptions {
     std::vector<Capture> float_shots;
     std::vector<Capture> states;
     std::optional<std::filesystem::path> audio_out;
+    // The headless desktop's size.
+    uint32_t screen_width = 1280;
+    uint32_t screen_height = 1024;
     bool show_help = false;
     bool show_version = false;
 };

@@ -1,6 +1,8 @@
 #include "platform/qt/GameWindow.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <cmath>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,7 +21,7 @@ constexpr int kNotch = 120;  // angleDelta of one wheel notch
 }  // namespace
 
 GameWindow::GameWindow(QSize size, QColor fill, QWidget* parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags), surface_(size, QImage::Format_RGB32) {
+    : QWidget(parent, flags), surface_(size, QImage::Format_RGB32), shown_(surface_.rect()) {
     surface_.fill(fill);
     setFixedSize(size);
     // Every pixel comes from the surface, so Qt need not clear the background first.
@@ -45,23 +47,69 @@ void GameWindow::Present(const PixelView& source, const Rect& from, const Point&
     }
 }
 
+void GameWindow::SetShown(const QRect& shown) {
+    shown_ = shown;
+    update();
+}
+
+QRect GameWindow::ToWindow(const QRect& surface) const {
+    if (!Scaled()) return surface;
+    const double kx = static_cast<double>(shown_.width()) / surface_.width();
+    const double ky = static_cast<double>(shown_.height()) / surface_.height();
+    const int left = shown_.x() + static_cast<int>(std::floor(surface.x() * kx)) - 1;
+    const int top = shown_.y() + static_cast<int>(std::floor(surface.y() * ky)) - 1;
+    const int right = shown_.x() + static_cast<int>(std::ceil((surface.right() + 1) * kx)) + 1;
+    const int bottom = shown_.y() + static_cast<int>(std::ceil((surface.bottom() + 1) * ky)) + 1;
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & shown_;
+}
+
+QRect GameWindow::ToSurface(const QRect& window) const {
+    const double kx = static_cast<double>(surface_.width()) / shown_.width();
+    const double ky = static_cast<double>(surface_.height()) / shown_.height();
+    const int left = static_cast<int>(std::floor((window.x() - shown_.x()) * kx)) - 1;
+    const int top = static_cast<int>(std::floor((window.y() - shown_.y()) * ky)) - 1;
+    const int right = static_cast<int>(std::ceil((window.right() + 1 - shown_.x()) * kx)) + 1;
+    const int bottom = static_cast<int>(std::ceil((window.bottom() + 1 - shown_.y()) * ky)) + 1;
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & surface_.rect();
+}
+
 void GameWindow::RepaintDirty() {
-    update(dirty_);
+    update(ToWindow(dirty_));
     dirty_ = QRect();
     since_repaint_.restart();
 }
 
 void GameWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawImage(event->rect(), surface_, event->rect());
+    if (!Scaled()) {
+        painter.drawImage(event->rect(), surface_, event->rect());
+        return;
+    }
+    // The bars, then only the part of the picture under the damaged rectangle.
+    painter.setClipRegion(event->region());
+    const QRegion bars = QRegion(event->rect()) - QRegion(shown_);
+    for (const QRect& bar : bars) painter.fillRect(bar, Qt::black);
+    const QRect source = ToSurface(event->rect() & shown_);
+    if (source.isEmpty()) return;
+    const double kx = static_cast<double>(shown_.width()) / surface_.width();
+    const double ky = static_cast<double>(shown_.height()) / surface_.height();
+    const QRectF target(shown_.x() + source.x() * kx, shown_.y() + source.y() * ky,
+                        source.width() * kx, source.height() * ky);
+    painter.setClipRect(shown_, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, surface_, QRectF(source));
 }
 
 bool GameWindow::TakeActivatingPress() {
     return std::exchange(activating_press_, false);
 }
 
-void GameWindow::mousePressEvent(QMouseEvent* event) {
+void GameWindow::NotePress() {
     if (!isActiveWindow()) activating_press_ = true;
+}
+
+void GameWindow::mousePressEvent(QMouseEvent* event) {
+    NotePress();
     if (sink_ == nullptr) return;
     switch (event->button()) {
         case Qt::LeftButton:
@@ -86,6 +134,16 @@ void GameWindow::contextMenuEvent(QContextMenuEvent* event) {
     FillMenu(menu, *model);
     QAction* chosen = menu.exec(event->globalPos());
     if (chosen != nullptr) sink_->ContextMenuCommand(ItemName(*chosen));
+}
+
+void GameWindow::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers().testFlag(Qt::AltModifier)) {
+        if (!event->isAutoRepeat() && sink_ != nullptr) sink_->FullScreenKey();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void GameWindow::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -25,10 +25,19 @@ public:
     void Present(const PixelView& source, const Rect& from, const Point& to);
     const QImage& Surface() const { return surface_; }
 
+    // Where the surface shows in the window: all of it at its own size, or scaled (smoothly)
+    // into `shown` with black around it.
+    void SetShown(const QRect& shown);
+    const QRect& Shown() const { return shown_; }
+
     // True once after a button press reached this window while it was not active. Under X11
     // the focus arrives after the press that brings a window to the front, so the engine's
     // foreground test counts such a press as made in front.
     bool TakeActivatingPress();
+
+protected:
+    // Notes a press on this window for TakeActivatingPress.
+    void NotePress();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,6 +46,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // Alt+Return asks the engine to switch the screen mode.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The least time between two repaints. Presents come with the ~3 ms tick, so repaints
@@ -44,8 +55,14 @@ private:
     static constexpr int kFrameMs = 14;
 
     void RepaintDirty();
+    bool Scaled() const { return shown_ != surface_.rect(); }
+    // The window rectangle that shows `surface` (surface coordinates), with a pixel of margin
+    // for the smoothing, and the surface rectangle under `window`.
+    QRect ToWindow(const QRect& surface) const;
+    QRect ToSurface(const QRect& window) const;
 
     QImage surface_;
+    QRect shown_;
     QRect dirty_;
     QTimer repaint_timer_;
     QElapsedTimer since_repaint_;

@@ -82,6 +82,12 @@ bool KeyState::eventFilter(QObject* watched, QEvent* event) {
     }
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         const auto* key_event = static_cast<const QKeyEvent*>(event);
+        // Alt+Return switches the screen mode; it is no Return for the game.
+        const bool mode_key = key_event->key() == Qt::Key_Return || key_event->key() == Qt::Key_Enter;
+        if (mode_key && type == QEvent::KeyPress &&
+            key_event->modifiers().testFlag(Qt::AltModifier)) {
+            return QObject::eventFilter(watched, event);
+        }
         if (const std::optional<Key> key = KeyOf(key_event->key())) {
             // Auto-repeat sends release/press pairs while the key stays down: only a real
             // release lets go of it.

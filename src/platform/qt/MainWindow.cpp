@@ -1,8 +1,10 @@
 #include "platform/qt/MainWindow.h"
 
 #include <QCloseEvent>
+#include <QScreen>
 #include <QWindow>
 
+#include "graphics/PictureScale.h"
 #include "platform/qt/ScreenCentre.h"
 
 namespace kelvane::qt {
@@ -20,6 +22,36 @@ MainWindow::MainWindow() : GameWindow(QSize(800, 600), Qt::white, nullptr, kFlag
     // The game draws its own pointer; the engine shows the system one when it wants it.
     setCursor(Qt::BlankCursor);
     CentreOnScreen(*this);
+}
+
+void MainWindow::SetFullScreen(bool full) {
+    const bool visible = isVisible();
+    const QSize picture = Surface().size();
+    if (full) {
+        const QRect monitor = screen()->geometry();
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        full_ = true;
+        setGeometry(monitor);
+        setWindowState(Qt::WindowFullScreen);
+    } else {
+        full_ = false;
+        setWindowState(Qt::WindowNoState);
+        setWindowFlags(kFlags);
+        setFixedSize(picture);
+        SetShown(QRect(QPoint(0, 0), picture));
+        CentreOnScreen(*this);
+    }
+    // Changing the flags hides the window.
+    if (visible) show();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    GameWindow::resizeEvent(event);
+    if (!full_) return;
+    const Rect fit = FitPicture(width(), height());
+    SetShown(QRect(fit.x, fit.y, fit.width, fit.height));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

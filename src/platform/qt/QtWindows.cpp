@@ -2,23 +2,35 @@
 
 #include <QMenu>
 
+#include "graphics/PictureScale.h"
 #include "platform/qt/DebugForm.h"
-#include "platform/qt/GameWindow.h"
+#include "platform/qt/FloatWindow.h"
+#include "platform/qt/MainWindow.h"
 #include "platform/qt/MenuBuilder.h"
 
 namespace kelvane::qt {
 
-QtWindows::QtWindows(GameWindow& main, GameWindow& floating, DebugForm& debug)
+namespace {
+
+Rect ToRect(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+}  // namespace
+
+QtWindows::QtWindows(MainWindow& main, FloatWindow& floating, DebugForm& debug)
     : main_(main), float_(floating), debug_(debug) {}
 
 Point QtWindows::ClientToScreen(WindowId window, Point client) {
+    if (window == WindowId::Main) client = PictureToScreen(ToRect(main_.Shown()), client);
     const QPoint screen = Get(window).mapToGlobal(QPoint(client.x, client.y));
     return {screen.x(), screen.y()};
 }
 
 Point QtWindows::ScreenToClient(WindowId window, Point screen) {
-    const QPoint client = Get(window).mapFromGlobal(QPoint(screen.x, screen.y));
-    return {client.x(), client.y()};
+    const QPoint local = Get(window).mapFromGlobal(QPoint(screen.x, screen.y));
+    if (window == WindowId::Main) return ScreenToPicture(ToRect(main_.Shown()), {local.x(), local.y()});
+    return {local.x(), local.y()};
 }
 
 void QtWindows::Present(WindowId window, PixelView source, Rect from, Point to) {
@@ -31,6 +43,29 @@ void QtWindows::ShowFloat(bool visible) {
 
 bool QtWindows::FloatShown() {
     return float_.isVisible();
+}
+
+void QtWindows::PlaceFloat(Point screen) {
+    float_.move(screen.x, screen.y);
+}
+
+bool QtWindows::SetFloatRegion(const std::vector<Rect>& rects) {
+    float_.SetShape(rects);
+    return true;
+}
+
+void QtWindows::StartFloatDrag() {
+    float_.StartDrag();
+}
+
+void QtWindows::SetFullScreen(bool full) {
+    main_.SetFullScreen(full);
+}
+
+Rect QtWindows::MainClientRect() {
+    const QRect shown = main_.Shown();
+    const QPoint corner = main_.mapToGlobal(shown.topLeft());
+    return {corner.x(), corner.y(), shown.width(), shown.height()};
 }
 
 std::optional<std::string> QtWindows::PopupMenuAt(const MenuModel& model, Point screen) {
@@ -54,7 +89,8 @@ void QtWindows::SetDebugMemo(const std::vector<std::u16string>& lines) {
 }
 
 GameWindow& QtWindows::Get(WindowId window) {
-    return window == WindowId::Float ? float_ : main_;
+    if (window == WindowId::Float) return float_;
+    return main_;
 }
 
 }  // namespace kelvane::qt

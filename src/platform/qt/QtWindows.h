@@ -7,17 +7,26 @@
 namespace kelvane::qt {
 
 class DebugForm;
+class FloatWindow;
 class GameWindow;
+class MainWindow;
 
 class QtWindows final : public Windows {
 public:
-    QtWindows(GameWindow& main, GameWindow& floating, DebugForm& debug);
+    QtWindows(MainWindow& main, FloatWindow& floating, DebugForm& debug);
+
+    // Client points of the main window are picture points, also where the picture is scaled.
 
     Point ClientToScreen(WindowId window, Point client) override;
     Point ScreenToClient(WindowId window, Point screen) override;
     void Present(WindowId window, PixelView source, Rect from, Point to) override;
     void ShowFloat(bool visible) override;
     bool FloatShown() override;
+    void PlaceFloat(Point screen) override;
+    bool SetFloatRegion(const std::vector<Rect>& rects) override;
+    void StartFloatDrag() override;
+    void SetFullScreen(bool full) override;
+    Rect MainClientRect() override;
     std::optional<std::string> PopupMenuAt(const MenuModel& menu, Point screen) override;
     void ShowDebugWindow(bool visible) override;
     void SetDebugLabel(DebugLabel label, const std::u16string& text) override;
@@ -26,8 +35,8 @@ public:
 private:
     GameWindow& Get(WindowId window);
 
-    GameWindow& main_;
-    GameWindow& float_;
+    MainWindow& main_;
+    FloatWindow& float_;
     DebugForm& debug_;
 };
 
