@@ -32,12 +32,14 @@ int main(int argc, char** argv) {
         std::puts("kelvane " KELVANE_VERSION);
         return 0;
     }
+    UseInstalledGameByDefault(*options, KELVANE_INSTALLED_DEMO);
     if (options->headless) return RunHeadless(*options);
 
     std::unique_ptr<Engine> engine;
     return RunQtGame(argc, argv, [&](Platform& platform) -> EventSink* {
-        engine =
-            std::make_unique<Engine>(platform, Engine::Options{options->game_dir, options->seed});
+        engine = std::make_unique<Engine>(
+            platform, Engine::Options{options->game_dir, options->seed, options->save_dir,
+                                      options->installed_game});
         engine->FormCreate();
         return engine.get();
     }, [&] { engine->Shutdown(); });

@@ -5,9 +5,15 @@
 namespace kelvane {
 
 Engine::Engine(Platform& platform, Options options)
-    : platform_(platform), folder_(options.game_dir), saves_(folder_), seed_(options.seed) {
+    : platform_(platform),
+      folder_(options.game_dir),
+      saves_(folder_),
+      save_dir_(std::move(options.save_dir)),
+      installed_game_(options.installed_game),
+      seed_(options.seed) {
     RegisterTasks();
-    sound_.SetVoiceListener([this](const std::u16string& path) { debug_window_.ShowVoicePath(path); });
+    sound_.SetVoiceListener(
+        [this](const std::u16string& path) { debug_window_.ShowVoicePath(path); });
 }
 
 void Engine::RegisterTasks() {

@@ -41,6 +41,11 @@ public:
     struct Options {
         std::filesystem::path game_dir = ".";
         std::optional<uint64_t> seed;  // default: from the clock
+        // Where the system file and the slots live; default: the game folder when it can be
+        // written, else the player's own folder for the game (save/SaveFolder.h).
+        std::optional<std::filesystem::path> save_dir;
+        // A game installed for every user: its folder is never written.
+        bool installed_game = false;
     };
 
     Engine(Platform& platform, Options options);
@@ -123,10 +128,14 @@ private:
     void FormClose();
     void FormDestroy();
     void ReadSystemFileOrDefaults();
+    // Chooses where the system file and the slots live and readies that folder.
+    void OpenSaveFolder();
 
     Platform& platform_;
     GameFolder folder_;
     SaveFiles saves_;
+    std::optional<std::filesystem::path> save_dir_;
+    bool installed_game_;
     std::optional<uint64_t> seed_;
     EngineState state_;
     Random random_;

@@ -6,6 +6,9 @@
 #include <system_error>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
+#include "save/SaveFolder.h"
+#include "save/SaveFolderSetup.h"
 
 namespace kelvane {
 namespace {
@@ -32,6 +35,7 @@ bool Engine::FormCreate() {
         layers_.ReadGraphic(8, 8, 0);
         layers_.ReadGraphic(9, 10, 0);
 
+        OpenSaveFolder();
         if (!saves_.CheckSystemFile()) {
             state_.sys.SetDefaults();
             saves_.CreateSystemFile(state_.sys);
@@ -59,6 +63,22 @@ bool Engine::FormCreate() {
     FormPaint();
     platform_.SetTickEnabled(true);
     return true;
+}
+
+void Engine::OpenSaveFolder() {
+    SaveFolder where = ChooseSaveFolder(folder_.Root(), save_dir_, installed_game_);
+    if (where.why == SaveFolder::Why::GameFolder) return;
+    saves_ = SaveFiles(GameFolder(where.dir));
+    if (!PrepareSaveFolder(saves_, SaveFiles(folder_))) return;
+    if (where.why == SaveFolder::Why::ReadOnlyGame) {
+        Note("the game folder " + folder_.Root().string() +
+             " cannot be written: its system file and save slots are kept in " +
+             where.dir.string());
+    } else if (where.why == SaveFolder::Why::InstalledGame) {
+        Note("the game in " + folder_.Root().string() +
+             " is installed for every user: your system file and save slots are kept in " +
+             where.dir.string());
+    }
 }
 
 void Engine::ReadSystemFileOrDefaults() {

@@ -9,4 +9,8 @@ void Warn(std::string_view message) {
                  message.data());
 }
 
+void Note(std::string_view message) {
+    std::fprintf(stderr, "kelvane: %.*s\n", static_cast<int>(message.size()), message.data());
+}
+
 }  // namespace kelvane

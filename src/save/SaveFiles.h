@@ -1,6 +1,6 @@
 #pragma once
 
-// The system file "Save00.dat" and the slot files Save01.dat … Save30.dat of a game folder:
+// The system file "Save00.dat" and the slot files Save01.dat … Save30.dat of a save folder:
 // raw images of SysBlock and ScBlock. Every write goes through a temporary file.
 
 #include <filesystem>
@@ -23,6 +23,7 @@ public:
 
     explicit SaveFiles(GameFolder folder) : folder_(std::move(folder)) {}
 
+    const std::filesystem::path& Dir() const { return folder_.Root(); }
     std::filesystem::path SystemPath() const;
     // Slot n (1..30): "Save0n.dat" below 10, "Saven.dat" from 10.
     std::filesystem::path SlotPath(int n) const;

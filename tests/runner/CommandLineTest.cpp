@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/RunOptions.h"
+#include "support/TestGame.h"
 
 namespace kelvane {
 namespace {
@@ -91,7 +92,43 @@ TEST(CommandLineTest, VirtualRunOptionsNeedHeadless) {
     EXPECT_FALSE(Parse({"game", "--run-ms", "100", "--shot", "5:a.png"}, &message));
     EXPECT_EQ(message, "--run-ms works only with --headless");
     EXPECT_TRUE(Parse({"--seed", "4", "game"}));
+    auto saves = Parse({"--save-dir", "mine", "game"});
+    ASSERT_TRUE(saves);
+    EXPECT_EQ(saves->save_dir, "mine");
+    EXPECT_FALSE(Parse({"--save-dir", "", "game"}));
     EXPECT_TRUE(Parse({"--shot", "5:a.png", "--help"}));
+}
+
+// Started without a folder (as from the desktop menu), the player takes the installed demo
+// unless the current folder holds a game.
+TEST(CommandLineTest, WithoutAFolderTheInstalledDemoPlaysUnlessTheCurrentFolderHasAGame) {
+    test::TempDir current, installed, empty;
+    test::WriteFileBytes(installed / "GRP.IFP", {0});
+    test::WriteFileBytes(installed / "SCR.IFP", {0});
+    struct Case {
+        std::vector<std::string> args;
+        std::filesystem::path current_game_file;  // "": the current folder holds no game
+        std::filesystem::path installed;
+        bool takes_installed;
+    } cases[] = {
+        {{}, "", installed.Path(), true},
+        {{"--headless"}, "", installed.Path(), true},
+        {{}, "scr.ifp", installed.Path(), false},
+        {{current.Path().string()}, "", installed.Path(), false},
+        {{}, "", empty.Path(), false},
+        {{}, "", installed / "missing", false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(current.Path());
+        std::filesystem::create_directory(current.Path());
+        if (!c.current_game_file.empty()) test::WriteFileBytes(current / c.current_game_file, {0});
+        auto o = Parse(c.args);
+        ASSERT_TRUE(o);
+        if (!o->game_dir_given) o->game_dir = current.Path();  // stands for "."
+        UseInstalledGameByDefault(*o, c.installed);
+        EXPECT_EQ(o->installed_game, c.takes_installed) << c.current_game_file << c.installed;
+        EXPECT_EQ(o->game_dir, c.takes_installed ? installed.Path() : current.Path());
+    }
 }
 
 }  // namespace

@@ -81,6 +81,8 @@ int RunHeadless(const RunOptions& options) {
     HeadlessSession::Settings settings;
     settings.engine.game_dir = options.game_dir;
     settings.engine.seed = options.seed;
+    settings.engine.save_dir = options.save_dir;
+    settings.engine.installed_game = options.installed_game;
     settings.tick_ms = options.tick_ms;
     settings.clock_start = options.clock_start;
     settings.input = std::move(*input);

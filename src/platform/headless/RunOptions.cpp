@@ -1,11 +1,17 @@
 #include "platform/headless/RunOptions.h"
 
 #include <charconv>
+#include <system_error>
+
+#include "engine/GameFolder.h"
 
 namespace kelvane {
 
 const char kUsage[] =
     "usage: kelvane [options] [GAME_DIR]\n"
+    "GAME_DIR defaults to the current folder, or to the installed demo when the current\n"
+    "folder holds no game.\n"
+    "  --save-dir DIR        keep the system file and the save slots in DIR\n"
     "  --headless            no window and no sound device; virtual clock\n"
     "                        (every option below but --seed needs it)\n"
     "  --tick-ms N           virtual milliseconds per tick (default 3)\n"
@@ -18,7 +24,11 @@ const char kUsage[] =
     "  --state MS:FILE.json  a JSON state dump at the same moment\n"
     "  --audio-out FILE.wav  the mixed output stream, aligned with the virtual clock\n"
     "  --screen WxH          size of the headless desktop (default 1280x1024)\n"
-    "  --version, --help\n";
+    "  --version, --help\n"
+    "Saves: the system file Save00.dat and the slots Save01.dat..Save30.dat are kept in\n"
+    "GAME_DIR; when it cannot be written (and for the installed demo) in\n"
+    "$XDG_DATA_HOME/kelvane/NAME-HASH (default ~/.local/share/kelvane/NAME-HASH), NAME\n"
+    "being the game folder's name and HASH 8 hex digits of its absolute path.\n";
 
 namespace {
 
@@ -26,6 +36,16 @@ template <typename T>
 bool ParseUnsigned(const std::string& text, T& value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+bool HoldsGame(const std::filesystem::path& dir) {
+    GameFolder folder(dir);
+    std::error_code ec;
+    for (const char* archive : {"GRP.IFP", "SCR.IFP"}) {
+        auto path = folder.Resolve(archive);
+        if (path && std::filesystem::exists(*path, ec)) return true;
+    }
+    return false;
 }
 
 bool ParseCapture(const std::string& text, RunOptions::Capture& capture) {
@@ -48,12 +68,11 @@ bool ParseScreen(const std::string& text, uint32_t& width, uint32_t& height) {
 std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
                                            CommandLineError& error) {
     RunOptions options;
-    bool have_dir = false;
     std::string headless_only;  // the first option that means nothing with a window
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (headless_only.empty() && arg != "--headless" && arg != "--seed" &&
-            arg != "--help" && arg != "--version" && arg.starts_with("--")) {
+        if (headless_only.empty() && arg != "--headless" && arg != "--seed" && arg != "--help" &&
+            arg != "--version" && arg != "--save-dir" && arg.starts_with("--")) {
             headless_only = arg;
         }
         auto value = [&](std::string& out) {
@@ -95,9 +114,12 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
         } else if (arg == "--screen") {
             if (!value(v)) return std::nullopt;
             if (!ParseScreen(v, options.screen_width, options.screen_height)) return bad(v);
-        } else if (arg == "--input" || arg == "--audio-out") {
+        } else if (arg == "--input" || arg == "--audio-out" || arg == "--save-dir") {
             if (!value(v)) return std::nullopt;
-            (arg == "--input" ? options.input : options.audio_out) = v;
+            if (v.empty()) return bad(v);
+            (arg == "--input"       ? options.input
+             : arg == "--audio-out" ? options.audio_out
+                                    : options.save_dir) = v;
         } else if (arg == "--shot" || arg == "--float-shot" || arg == "--state") {
             if (!value(v)) return std::nullopt;
             RunOptions::Capture capture;
@@ -109,9 +131,9 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
         } else if (arg.starts_with("--")) {
             error.message = "unknown option " + arg;
             return std::nullopt;
-        } else if (!have_dir) {
+        } else if (!options.game_dir_given) {
             options.game_dir = arg;
-            have_dir = true;
+            options.game_dir_given = true;
         } else {
             error.message = "more than one game folder";
             return std::nullopt;
@@ -124,6 +146,12 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
         return std::nullopt;
     }
     return options;
+}
+
+void UseInstalledGameByDefault(RunOptions& options, const std::filesystem::path& installed) {
+    if (options.game_dir_given || HoldsGame(options.game_dir) || !HoldsGame(installed)) return;
+    options.game_dir = installed;
+    options.installed_game = true;
 }
 
 }  // namespace kelvane

@@ -17,6 +17,10 @@ struct RunOptions {
     };
 
     std::filesystem::path game_dir = ".";
+    bool game_dir_given = false;
+    // The installed demo, played because no game was given and the current folder has none.
+    bool installed_game = false;
+    std::optional<std::filesystem::path> save_dir;
     bool headless = false;
     uint32_t tick_ms = 3;
     uint32_t clock_start = 0;
@@ -41,6 +45,10 @@ struct CommandLineError {
 // Parses argv (without the program name); nothing plus `error` on bad use.
 std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
                                            CommandLineError& error);
+
+// Without GAME_DIR and without a game in the current folder ("GRP.IFP" or "SCR.IFP" in any
+// letter case), plays the game installed in `installed` when there is one there.
+void UseInstalledGameByDefault(RunOptions& options, const std::filesystem::path& installed);
 
 extern const char kUsage[];
 
