@@ -23,6 +23,10 @@ void Transitions::Present() {
     engine_.FormPaint();
 }
 
+bool Transitions::FrameDue() {
+    return engine_.GetPlatform().GetWindows().PresentDue(WindowId::Main);
+}
+
 void Transitions::SkipTest() {
     const EngineState& state = engine_.State();
     if (!state.sc.CursorShown()) return;
@@ -50,12 +54,14 @@ void Transitions::Fade(bool skippable, int32_t done_task) {
     if (Finished()) {
         layers.ScreenBmp.Assign(layers.SceneBmp);
         state.TaskCode = done_task;
-    } else {
+    } else if (FrameDue()) {
         int64_t elapsed = static_cast<int32_t>(Now() - t.StartTick);
         int64_t level = t.Duration > 0 ? elapsed * 255 / t.Duration : elapsed * 255;
         layers.ScreenBmp.Assign(layers.PrevScreenBmp);
         layers.SceneBmp.DrawFade(0, 0, Layers::kWidth, Layers::kHeight, 0, 0, layers.ScreenBmp,
                                  static_cast<uint16_t>(level));
+    } else {
+        return;
     }
     Present();
 }
@@ -83,6 +89,10 @@ void Transitions::DispEffect_11() {
         layers.ScreenBmp.Assign(layers.SceneBmp);
         state.TaskCode = kTaskScript;
         Present();
+        return;
+    }
+    if (!FrameDue()) {
+        t.Frame += 4;
         return;
     }
     int64_t elapsed = static_cast<int32_t>(Now() - t.StartTick);

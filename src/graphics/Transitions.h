@@ -32,6 +32,8 @@ private:
     bool Finished();
     uint32_t Now();
     void Present();
+    // Whether a frame drawn now would reach the screen; the last frame is always drawn.
+    bool FrameDue();
 
     Engine& engine_;
 };

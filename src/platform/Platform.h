@@ -80,6 +80,10 @@ public:
     virtual Point ScreenToClient(WindowId window, Point screen) = 0;
     // Copies `from` of `source` onto the window's surface at `to` and shows it.
     virtual void Present(WindowId window, PixelView source, Rect from, Point to) = 0;
+    // False while a picture presented now would be replaced by a later one before the window
+    // shows it (the display takes frames more slowly than the tick makes them): an animation
+    // may then skip drawing its frame.
+    virtual bool PresentDue(WindowId window) = 0;
     // Shows or hides the floating message window (hidden at start-up).
     virtual void ShowFloat(bool visible) = 0;
     virtual bool FloatShown() = 0;

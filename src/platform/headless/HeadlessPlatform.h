@@ -63,6 +63,8 @@ private:
     Point ClientToScreen(WindowId window, Point client) override;
     Point ScreenToClient(WindowId window, Point screen) override;
     void Present(WindowId window, PixelView source, Rect from, Point to) override;
+    // Every tick's picture is kept, as the screenshots may be taken after any tick.
+    bool PresentDue(WindowId) override { return true; }
     void ShowFloat(bool visible) override { float_visible_ = visible; }
     bool FloatShown() override { return float_visible_; }
     void PlaceFloat(Point screen) override { float_origin_ = screen; }

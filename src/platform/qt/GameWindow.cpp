@@ -73,6 +73,10 @@ QRect GameWindow::ToSurface(const QRect& window) const {
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & surface_.rect();
 }
 
+bool GameWindow::PresentDue() const {
+    return !repaint_timer_.isActive() && since_repaint_.elapsed() >= kFrameMs - kLeadMs;
+}
+
 void GameWindow::RepaintDirty() {
     update(ToWindow(dirty_));
     dirty_ = QRect();

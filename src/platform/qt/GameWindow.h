@@ -24,6 +24,9 @@ public:
     // frame, at most one repaint per frame however often the engine presents.
     void Present(const PixelView& source, const Rect& from, const Point& to);
     const QImage& Surface() const { return surface_; }
+    // True when a present now would be shown: no repaint is pending and the next one may come
+    // within the tick's interval.
+    bool PresentDue() const;
 
     // Where the surface shows in the window: all of it at its own size, or scaled (smoothly)
     // into `shown` with black around it.
@@ -53,6 +56,8 @@ private:
     // The least time between two repaints. Presents come with the ~3 ms tick, so repaints
     // follow each other after 14 to 17 ms: about the 60 Hz of a display.
     static constexpr int kFrameMs = 14;
+    // How long before a repaint may come a frame is worth making: one tick.
+    static constexpr int kLeadMs = 3;
 
     void RepaintDirty();
     bool Scaled() const { return shown_ != surface_.rect(); }

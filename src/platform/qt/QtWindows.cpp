@@ -37,6 +37,10 @@ void QtWindows::Present(WindowId window, PixelView source, Rect from, Point to) 
     Get(window).Present(source, from, to);
 }
 
+bool QtWindows::PresentDue(WindowId window) {
+    return Get(window).PresentDue();
+}
+
 void QtWindows::ShowFloat(bool visible) {
     float_.setVisible(visible);
 }

@@ -20,6 +20,7 @@ public:
     Point ClientToScreen(WindowId window, Point client) override;
     Point ScreenToClient(WindowId window, Point screen) override;
     void Present(WindowId window, PixelView source, Rect from, Point to) override;
+    bool PresentDue(WindowId window) override;
     void ShowFloat(bool visible) override;
     bool FloatShown() override;
     void PlaceFloat(Point screen) override;
