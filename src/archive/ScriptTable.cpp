@@ -109,7 +109,10 @@ void ScriptTable::ReadScript(int n, const IfpArchive& archive, ScBlock& sc) {
     if (image) parsed = ParseScriptImage(*image, "script " + std::to_string(n));
     if (parsed) {
         sc.SetCurScript(static_cast<int16_t>(n));
-        std::memcpy(steps_.data(), parsed->code.data(), parsed->code.size());
+        // An image without code (length 0 or below) has no bytes to copy, and no pointer.
+        if (!parsed->code.empty()) {
+            std::memcpy(steps_.data(), parsed->code.data(), parsed->code.size());
+        }
         lists_ = std::move(parsed->blocks);
     }
     auto& voices = lists_[2];

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "archive/IfpArchive.h"
 #include "archive/ScriptTable.h"
 #include "engine/LittleEndian.h"
@@ -163,6 +165,26 @@ TEST_F(ScriptTableTest, NegativeAndZeroBlockLengthsHaveNoBytes) {
     EXPECT_EQ(sc_.CurScript(), 1);
     EXPECT_EQ(table_.VoiceTbl(0), u"v");
     EXPECT_TRUE(table_.TextList().empty());
+}
+
+// An image with no code (length 0 or below) loads its strings and keeps the old steps.
+TEST_F(ScriptTableTest, ACodeLengthOfZeroOrBelowCopiesNoSteps) {
+    for (int32_t length : {0, -8, INT32_MIN}) {
+        std::vector<uint8_t> image(12, 0);
+        uint8_t b[4];
+        StoreLe32(b, static_cast<uint32_t>(length));
+        image.insert(image.end(), b, b + 4);
+        for (int block = 0; block < 3; ++block) image.insert(image.end(), {0, 0, 0, 0});
+        image.insert(image.end(), {1, 0, 0, 0, 'T'});
+        ArchiveBuilder builder;
+        builder.AddScript(1, {{{OpLet, 1, 7}, {OpEnd}}, {}});
+        builder.Add(2, kKindScript, image);
+        Load(builder, 1);
+        table_.ReadScript(2, archive_, sc_);
+        EXPECT_EQ(sc_.CurScript(), 2) << length;
+        EXPECT_EQ(table_.Step(0).Arg1, 7) << length;
+        EXPECT_EQ(table_.TextList(), std::vector<std::u16string>{u"T"}) << length;
+    }
 }
 
 TEST_F(ScriptTableTest, StepsOutsideTheTableReadAsZero) {
