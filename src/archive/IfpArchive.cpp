@@ -1,12 +1,10 @@
 #include "archive/IfpArchive.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/RegularFile.h"
 
 namespace kelvane {
 
@@ -15,12 +13,10 @@ namespace {
 // An open archive file with its size, for bounds-checked reads.
 class ArchiveFile {
 public:
-    explicit ArchiveFile(const std::filesystem::path& path)
-        : file_(std::fopen(path.c_str(), "rb")) {
-        if (!file_) {
-            throw ArchiveError("cannot open archive " + path.string() + ": " +
-                               std::strerror(errno));
-        }
+    explicit ArchiveFile(const std::filesystem::path& path) {
+        std::string why;
+        file_ = OpenRegularFile(path, why);
+        if (!file_) throw ArchiveError("cannot open archive " + path.string() + ": " + why);
         if (std::fseek(file_.get(), 0, SEEK_END) == 0) size_ = std::ftell(file_.get());
     }
 
@@ -38,10 +34,7 @@ public:
     }
 
 private:
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> file_;
+    FilePtr file_;
     int64_t size_ = 0;
 };
 

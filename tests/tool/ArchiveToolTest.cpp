@@ -2,6 +2,7 @@
 // error reports and exit statuses.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <map>
@@ -165,6 +166,16 @@ TEST_F(ArchiveTool, ListFlagsAndExtractRefusesPartsOutsideTheFile) {
     ToolRun five = Run({"extract", "odd.ifp", "5", "-o", "part"});
     EXPECT_EQ(five.status, 0) << five.err;
     EXPECT_EQ(ReadText(dir_ / "part"), "xxxxxxxxxx");
+
+    // What is no regular file is refused at once, saying what it is.
+    std::filesystem::create_directory(dir_ / "folder.ifp");
+    ASSERT_EQ(mkfifo((dir_ / "fifo.ifp").c_str(), 0644), 0);
+    for (auto [name, message] : {std::pair{"folder.ifp", "folder.ifp: is a folder"},
+                                 std::pair{"fifo.ifp", "fifo.ifp: is not a regular file"}}) {
+        ToolRun refused = Run({"list", name});
+        EXPECT_EQ(refused.status, 1) << name;
+        EXPECT_NE(refused.err.find(message), std::string::npos) << refused.err;
+    }
 
     WriteText(dir_ / "short.ifp", std::string(100, '\0'));
     ToolRun shortList = Run({"list", "short.ifp"});

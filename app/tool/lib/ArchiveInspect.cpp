@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "ArchiveTool.h"
+#include "engine/RegularFile.h"
 #include "ToolError.h"
 
 namespace kelvane::tool {
@@ -40,13 +41,14 @@ PartRange MaskPart(const TIfpEntry& entry, int64_t file_size) {
 }
 
 ArchiveInfo ReadArchiveInfo(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ToolError(path, 0, "cannot open");
+    std::string why;
+    FilePtr in = OpenRegularFile(path, why);
+    if (!in) throw ToolError(path, 0, why);
     std::string head(kIfpDataStart, '\0');
-    in.read(head.data(), kIfpDataStart);
-    if (in.gcount() < kIfpDataStart) {
+    size_t got = std::fread(head.data(), 1, head.size(), in.get());
+    if (got < head.size()) {
         throw ToolError(path, 0,
-                        "too short for an IFP archive (" + std::to_string(in.gcount()) +
+                        "too short for an IFP archive (" + std::to_string(got) +
                             " bytes; the directory ends at byte " + std::to_string(kIfpDataStart) +
                             ")");
     }
