@@ -36,6 +36,7 @@ bool Engine::FormCreate() {
         layers_.ReadGraphic(9, 10, 0);
 
         OpenSaveFolder();
+        saves_.RemoveStaleTemporaries();
         if (!saves_.CheckSystemFile()) {
             state_.sys.SetDefaults();
             saves_.CreateSystemFile(state_.sys);
@@ -85,6 +86,16 @@ void Engine::ReadSystemFileOrDefaults() {
     try {
         saves_.ReadSystemFile(state_.sys);
     } catch (const SaveFileError& e) {
+        state_.sys.SetDefaults();
+        if (!e.damaged) {
+            // Intact as far as we know (no permission, a folder…): left as it is, never
+            // written over with the defaults.
+            saves_.LeaveSystemFileAlone();
+            platform_.GetDialogs().ShowWarning(std::string(e.what()) +
+                                               "; the default settings are used and the file "
+                                               "is left as it is");
+            return;
+        }
         // Keep the damaged file for the player and go on with the defaults; the close path
         // writes a fresh system file.
         std::string message = e.what();
@@ -94,7 +105,6 @@ void Engine::ReadSystemFileOrDefaults() {
             message += "; ";
             message += keep.what();
         }
-        state_.sys.SetDefaults();
         platform_.GetDialogs().ShowWarning(message + "; the default settings are used");
     }
 }

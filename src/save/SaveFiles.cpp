@@ -1,11 +1,13 @@
 #include "save/SaveFiles.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
-#include <memory>
 #include <system_error>
 #include <vector>
 
+#include "engine/RegularFile.h"
 #include "engine/ScBlock.h"
 #include "engine/SysBlock.h"
 #include "save/AtomicFile.h"
@@ -15,23 +17,26 @@ namespace {
 
 // Reads exactly `size` bytes from the start of `path` into `out`.
 void ReadExactly(const std::filesystem::path& path, uint8_t* out, size_t size) {
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
-    if (!file) throw SaveFileError("cannot read " + path.string());
+    std::string why;
+    FilePtr file = OpenRegularFile(path, why);
+    if (!file) throw SaveFileError("cannot read " + path.string() + ": " + why, false);
     std::vector<uint8_t> buffer(size);
     size_t got = std::fread(buffer.data(), 1, size, file.get());
+    if (std::ferror(file.get())) {
+        throw SaveFileError("cannot read " + path.string() + ": " + std::strerror(errno), false);
+    }
     if (got != size) {
         throw SaveFileError(path.string() + " is damaged: " + std::to_string(got) + " of " +
-                            std::to_string(size) + " bytes");
+                            std::to_string(size) + " bytes",
+                            true);
     }
     std::copy(buffer.begin(), buffer.end(), out);
 }
 
+// Anything under that name counts: a folder or a special file is not replaced by a new file.
 bool Exists(const std::filesystem::path& path) {
     std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+    return std::filesystem::exists(path, ec);
 }
 
 }  // namespace
@@ -55,6 +60,7 @@ bool SaveFiles::CheckSystemFile() const {
 }
 
 void SaveFiles::CreateSystemFile(const SysBlock& sys) const {
+    if (system_file_left_alone_) return;
     WriteFileAtomically(SystemPath(), sys.Bytes().data(), sys.Bytes().size());
 }
 
@@ -72,12 +78,22 @@ std::filesystem::path SaveFiles::KeepDamagedSystemFile() const {
     }
     std::error_code ec;
     std::filesystem::rename(original, backup, ec);
-    if (ec) throw SaveFileError("cannot keep " + original.string() + ": " + ec.message());
+    if (ec) throw SaveFileError("cannot keep " + original.string() + ": " + ec.message(), false);
     return backup;
 }
 
 bool SaveFiles::CheckSaveFile(int n) const {
     return Exists(SlotPath(n));
+}
+
+void SaveFiles::RemoveStaleTemporaries() const {
+    std::vector<std::filesystem::path> files{SystemPath()};
+    for (int n = 1; n <= kSlotCount; ++n) files.push_back(SlotPath(n));
+    for (std::filesystem::path temp : files) {
+        temp += ".tmp";
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(temp, ec)) std::filesystem::remove(temp, ec);
+    }
 }
 
 void SaveFiles::CreateSaveFile(int n, const ScBlock& sc) const {

@@ -13,8 +13,12 @@ namespace kelvane {
 class ScBlock;
 class SysBlock;
 
+// A file that cannot be read (missing, a folder, no permission…) or, when `damaged`, that was
+// read but is too short to hold its block.
 struct SaveFileError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    SaveFileError(const std::string& what, bool damaged)
+        : std::runtime_error(what), damaged(damaged) {}
+    bool damaged;
 };
 
 class SaveFiles {
@@ -28,8 +32,13 @@ public:
     // Slot n (1..30): "Save0n.dat" below 10, "Saven.dat" from 10.
     std::filesystem::path SlotPath(int n) const;
 
+    // Whether the file is there, of whatever type: a folder in its place is not written over.
     bool CheckSystemFile() const;
+    // Writes the system file, unless LeaveSystemFileAlone was called.
     void CreateSystemFile(const SysBlock& sys) const;
+    // For a system file that is there but cannot be read: the game runs on defaults and must
+    // not write them over the player's settings.
+    void LeaveSystemFileAlone() { system_file_left_alone_ = true; }
     // Throws SaveFileError when the file cannot be read or is shorter than the block;
     // `sys` is then unchanged.
     void ReadSystemFile(SysBlock& sys) const;
@@ -38,6 +47,9 @@ public:
     std::filesystem::path KeepDamagedSystemFile() const;
 
     bool CheckSaveFile(int n) const;
+    // Removes the temporary files that an interrupted write left beside the system file and
+    // the slots.
+    void RemoveStaleTemporaries() const;
     void CreateSaveFile(int n, const ScBlock& sc) const;
     // The file of a slot that had none (at the first start, or found missing): written
     // without a flush of its own, since losing it loses no save.
@@ -48,6 +60,7 @@ private:
     std::filesystem::path Resolve(const std::string& name) const;
 
     GameFolder folder_;
+    bool system_file_left_alone_ = false;
 };
 
 }  // namespace kelvane

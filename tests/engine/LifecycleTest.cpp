@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "engine/Engine.h"
@@ -110,6 +112,66 @@ TEST_F(LifecycleTest, AShortSystemFileIsKeptAsBackupAndPlayGoesOnWithDefaults) {
     session->RunUntil(100);
     EXPECT_TRUE(session->GetEngine().Closed());
     EXPECT_EQ(ReadFileBytes(dir_ / "Save00.dat"), DefaultSystemFile());
+}
+
+// A FIFO would block the start for ever and a folder reads as nothing: both are refused at
+// once, saying which.
+TEST_F(LifecycleTest, AnArchiveThatIsNoRegularFileIsRefusedSayingWhat) {
+    struct Case {
+        const char* archive;
+        bool fifo;
+        const char* message;
+    };
+    for (const Case& c : {Case{"GRP.IFP", true, "is not a regular file"},
+                          Case{"SCR.IFP", false, "is a folder"}}) {
+        TempDir dir;
+        test::WriteMinimalGame(dir.Path(), {{{OpEnd}}, {}});
+        std::filesystem::remove(dir / c.archive);
+        if (c.fifo) {
+            ASSERT_EQ(mkfifo((dir / c.archive).c_str(), 0644), 0);
+        } else {
+            std::filesystem::create_directory(dir / c.archive);
+        }
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(MakeSession(dir.Path())->Start()) << c.archive;
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(std::string(c.archive) + ": " + c.message), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "Save00.dat")) << c.archive;
+    }
+}
+
+// A system file that is there but cannot be read is not damaged: it is neither renamed nor
+// written over, and play goes on with the defaults. A slot that is a folder is left alone too.
+TEST_F(LifecycleTest, UnreadableSaveFilesAreLeftAloneAndStartUpGoesOn) {
+    std::filesystem::create_directory(dir_ / "Save00.dat");
+    std::filesystem::create_directory(dir_ / "Save05.dat");
+    testing::internal::CaptureStderr();
+    auto session = MakeSession(dir_.Path(), Input("0 answer yes\n10 close"));
+    ASSERT_TRUE(session->Start());
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot read " + (dir_ / "Save00.dat").string() + ": is a folder"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("damaged"), std::string::npos) << err;
+    EXPECT_EQ(session->GetEngine().State().sys.Bytes(), DefaultSystemFile());
+    session->RunUntil(100);
+    EXPECT_TRUE(session->GetEngine().Closed());
+    EXPECT_FALSE(session->Platform().ErrorReported());
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "Save00.dat"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "Save05.dat"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "Save00.dat.damaged"));
+    EXPECT_EQ(std::filesystem::file_size(dir_ / "Save06.dat"), uintmax_t{ScBlock::kSize});
+}
+
+// A write killed before its rename leaves its temporary file; the next start removes it.
+TEST_F(LifecycleTest, TemporariesOfInterruptedWritesAreRemovedAtStart) {
+    for (const char* name : {"Save00.dat.tmp", "Save07.dat.tmp", "Save30.dat.tmp"}) {
+        WriteFileBytes(dir_ / name, {1, 2, 3});
+    }
+    ASSERT_TRUE(MakeSession(dir_.Path())->Start());
+    for (const char* name : {"Save00.dat.tmp", "Save07.dat.tmp", "Save30.dat.tmp"}) {
+        EXPECT_FALSE(std::filesystem::exists(dir_ / name)) << name;
+    }
 }
 
 TEST_F(LifecycleTest, AnsweringNoToTheQuitQuestionResumesExactlyWhereTheEngineWas) {
