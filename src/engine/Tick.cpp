@@ -1,5 +1,6 @@
 // The tick and the waiting tasks.
 
+#include <cstdint>
 #include <exception>
 
 #include "engine/Engine.h"
@@ -33,8 +34,10 @@ void Engine::DXTimer1Timer() {
 }
 
 void Engine::DelayTimerTimer() {
-    // The auto-advance pause counts only time without a voice.
-    if (!sound_.VoicePlaying()) state_.msg.AutoClock += 10;
+    // The auto-advance pause counts only time without a voice; after 24.9 days on one page
+    // the clock stays at its largest value.
+    int32_t& clock = state_.msg.AutoClock;
+    if (!sound_.VoicePlaying()) clock = clock > INT32_MAX - 10 ? INT32_MAX : clock + 10;
     if (state_.input.KeyGuard > 0) --state_.input.KeyGuard;
 }
 

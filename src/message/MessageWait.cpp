@@ -119,7 +119,9 @@ void MessageWindow::WaitMessage() {
             }
         } else {
             bool manual = in.KeyReturn || in.KeyCtrl || msg.SkipNow || in.MouseClick;
-            bool timed = msg.AutoMode && msg.AutoClock >= state.sys.AutoWaitSec() * 1000;
+            // In 64 bits: the pause comes from the system file, and its milliseconds may not fit 32.
+            bool timed =
+                msg.AutoMode && msg.AutoClock >= int64_t{state.sys.AutoWaitSec()} * 1000;
             if (manual || timed) {
                 ClearFloatingWindow();
                 if (manual) msg.AutoMode = false;

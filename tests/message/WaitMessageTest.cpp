@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "support/TestGame.h"
@@ -82,6 +83,25 @@ TEST(WaitMessageTest, AutoModeAdvancesAfterAutoWaitSec) {
     session.RunUntil(1030);  // 1,000 ms of AutoClock after typing ended at 6 ms
     EXPECT_EQ(s.msg.CurTextIdx, 1);
     EXPECT_TRUE(s.msg.AutoMode);  // the clock advancing keeps it on
+}
+
+// Settings come from a file: a pause whose milliseconds overflow 32 bits, or a page held
+// for longer than AutoClock can count, must not make auto mode turn pages at once.
+TEST(WaitMessageTest, AutoModeWaitsOnWithHugePausesAndClocks) {
+    for (int32_t pause : {2147484, INT32_MAX}) {
+        ScriptGame game({{1, kPages}});
+        HeadlessSession& session = StartPages(game, "");
+        EngineState& s = game.State();
+        s.sys.SetAutoWaitSec(pause);
+        s.msg.AutoMode = true;
+        session.RunUntil(100);
+        EXPECT_EQ(s.msg.CurTextIdx, 0) << pause;
+        // 24.9 days on one page: the clock stays at its largest value instead of wrapping.
+        s.msg.AutoClock = INT32_MAX - 15;
+        session.RunUntil(200);
+        EXPECT_EQ(s.msg.AutoClock, INT32_MAX) << pause;
+        EXPECT_EQ(s.msg.CurTextIdx, 0) << pause;
+    }
 }
 
 TEST(WaitMessageTest, SpaceHidesTheWindowAndAClickShowsItWithoutAdvancing) {

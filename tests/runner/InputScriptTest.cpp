@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/InputScript.h"
+#include "support/TestGame.h"
 
 namespace kelvane {
 namespace {
@@ -57,6 +58,22 @@ TEST(InputScriptTest, ParsesEveryVerb) {
     EXPECT_EQ(events[13].debug_button, DebugButton::Variables);
     EXPECT_EQ(events[14].type, Type::Debug);
     EXPECT_FALSE(events[14].debug_button.has_value());
+}
+
+// Points near 2^31 are bounded when read; played in a window and in full screen, nothing
+// overflows on the way to the engine.
+TEST(InputScriptTest, FarPointsAreBoundedAndPlayedSafely) {
+    const std::string input =
+        "10 move 2147483000 -2147483000\n20 click -2147483648 2147483647\n"
+        "30 fmove 2147483647 2147483647\n40 fclick -2147483648 -2147483648\n"
+        "50 options ScrFull=1\n50 menu ItemOption\n"
+        "60 move 2147483000 -2147483000\n70 click -2147483648 2147483647\n";
+    auto events = ParseInputScript(input, "in.txt");
+    EXPECT_EQ(events[0].point, (Point{1 << 20, -(1 << 20)}));
+    test::ScriptGame game({{1, "msg \"m\"\nwait 0\nend\n"}});
+    HeadlessSession& session = game.Start(input);
+    session.RunUntil(100);
+    EXPECT_FALSE(session.Platform().ErrorReported());
 }
 
 TEST(InputScriptTest, ErrorsNameFileAndLine) {

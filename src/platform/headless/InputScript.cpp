@@ -1,5 +1,6 @@
 #include "platform/headless/InputScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <sstream>
@@ -60,6 +61,13 @@ private:
     std::string text_;
 };
 
+// Coordinates far outside any screen are all the same to the engine; bounded here, so that
+// adding a window's origin or scaling for full screen cannot overflow.
+int32_t Coordinate(int32_t value) {
+    constexpr int32_t kFar = 1 << 20;
+    return std::clamp(value, -kFar, kFar);
+}
+
 struct OptionRange {
     int min;
     int max;
@@ -103,8 +111,8 @@ InputEvent ParseLine(LineParser& p) {
                  : verb == "click" ? T::Click
                  : verb == "fmove" ? T::FloatMove
                                    : T::FloatClick;
-        e.point.x = p.Int("x");
-        e.point.y = p.Int("y");
+        e.point.x = Coordinate(p.Int("x"));
+        e.point.y = Coordinate(p.Int("y"));
     } else if (verb == "wheel") {
         std::string dir = p.Word("up or down");
         if (dir != "up" && dir != "down") p.Fail("expected up or down");
