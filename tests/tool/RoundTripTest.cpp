@@ -199,6 +199,19 @@ TEST(DisassemblerRoundTrip, HandMadeImagesComeBackByteForByte) {
     }
 }
 
+// 32,768 nested ifs: the indentation stops growing, so the source stays a few bytes per
+// step, and it still assembles back to the same image.
+TEST(DisassemblerRoundTrip, DeepNestingKeepsTheSourceSmall) {
+    constexpr int kDepth = 32768;
+    ImageBuilder image = Image().I32(2 * kDepth * 8);  // the whole step table
+    for (int k = 0; k < kDepth; ++k) image.Step(OpIfEq, 0, static_cast<int16_t>(k), 1, 1);
+    for (int k = kDepth - 1; k >= 0; --k) image.Step(OpEndIf, 0, static_cast<int16_t>(k));
+    std::string bytes = image.EmptyBlocks(4).Bytes();
+    std::string text = DisassembleScript(bytes);
+    EXPECT_LT(text.size(), size_t{200} * kDepth);
+    EXPECT_EQ(AssembleScriptImage(text, "dis.ksc"), bytes);
+}
+
 TEST(DisassemblerRoundTrip, OddStringsFallBackToRawBytesOnly) {
     std::string twins;
     for (const Case& c : HandMadeImages()) {

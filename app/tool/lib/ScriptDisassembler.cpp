@@ -1,5 +1,6 @@
 #include "ScriptDisassembler.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <set>
@@ -250,8 +251,11 @@ private:
 
     void PrintCode() {
         int depth = 0;
+        // Deeper nesting than anyone reads is written at the deepest indentation shown, so
+        // that thousands of nested ifs cannot blow the source up; the braces still say it.
+        constexpr int kMaxIndent = 16;
         auto line = [&](int indent, const std::string& text) {
-            out_.append(static_cast<size_t>(4 * indent), ' ');
+            out_.append(static_cast<size_t>(4 * std::min(indent, kMaxIndent)), ' ');
             out_ += text + "\n";
         };
         for (size_t i = 0; i < model_.steps.size(); ++i) {
