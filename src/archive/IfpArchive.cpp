@@ -22,9 +22,13 @@ public:
 
     int64_t Size() const { return size_; }
 
+    bool Contains(int64_t offset, int64_t size) const {
+        return offset >= 0 && size >= 0 && offset <= size_ && size <= size_ - offset;
+    }
+
     // Reads `size` bytes at `offset` when they lie inside the file.
     std::optional<std::vector<uint8_t>> Read(int64_t offset, int64_t size) {
-        if (offset < 0 || size < 0 || offset > size_ || size > size_ - offset) return {};
+        if (!Contains(offset, size)) return {};
         std::vector<uint8_t> bytes(static_cast<size_t>(size));
         if (std::fseek(file_.get(), static_cast<long>(offset), SEEK_SET) != 0 ||
             std::fread(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) {
@@ -77,18 +81,34 @@ std::optional<IfpArchive::Part> ReadPart(ArchiveFile& file, const std::string& w
 
 }  // namespace
 
-IfpArchive::PictureParts IfpArchive::ReadPicture(int index) const {
+IfpArchive::PictureParts IfpArchive::ReadPicture(int index, const PictureRead& read) const {
     PictureParts parts;
     const TIfpEntry* entry = Entry(index);
     if (!entry) return parts;
     ArchiveFile file(path_);
     std::string where = path_.filename().string() + " item " + std::to_string(index);
+    // A long part is looked at before it is read: a damaged entry may claim gigabytes.
+    auto read_part = [&](int16_t kind, int64_t offset, int64_t size,
+                         bool mask) -> std::optional<Part> {
+        std::string what = mask ? where + " mask" : where;
+        if (!read.check || size <= kHeadBytes || !file.Contains(offset, size)) {
+            return ReadPart(file, what, kind, offset, size);
+        }
+        std::optional<Part> head = ReadPart(file, what, kind, offset, kHeadBytes);
+        if (!head) return std::nullopt;
+        std::string problem = read.check(kind, head->bytes, size);
+        if (!problem.empty()) {
+            if (refusals_told_.insert({index, mask}).second) Warn(what + " refused: " + problem);
+            return std::nullopt;
+        }
+        return ReadPart(file, what, kind, offset, size);
+    };
     if (entry->Kind != kKindNone) {
-        parts.main = ReadPart(file, where, entry->Kind, entry->Offset, entry->Size);
+        parts.main = read_part(entry->Kind, entry->Offset, entry->Size, false);
     }
-    if (entry->MaskKind != kKindNone) {
-        int64_t mask_offset = int64_t{entry->Offset} + entry->Size;
-        parts.mask = ReadPart(file, where + " mask", entry->MaskKind, mask_offset, entry->MaskSize);
+    if (entry->MaskKind != kKindNone && read.mask) {
+        parts.mask =
+            read_part(entry->MaskKind, int64_t{entry->Offset} + entry->Size, entry->MaskSize, true);
     }
     return parts;
 }

@@ -5,8 +5,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <set>
+#include <span>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "archive/IfpFormat.h"
@@ -15,6 +20,17 @@ namespace kelvane {
 
 struct ArchiveError : std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+
+// Why a part of `size` bytes beginning with `head` (its first IfpArchive::kHeadBytes at
+// most) is refused, or empty when it is read whole.
+using PartCheck =
+    std::function<std::string(int16_t kind, std::span<const uint8_t> head, int64_t size)>;
+
+// How the parts of a picture are read.
+struct PictureRead {
+    bool mask = true;  // the mask part too
+    PartCheck check;   // none: every part inside the file is read
 };
 
 class IfpArchive {
@@ -28,6 +44,8 @@ public:
         std::optional<Part> mask;
     };
 
+    static constexpr int64_t kHeadBytes = int64_t{1} << 20;
+
     IfpArchive() = default;
 
     // Reads the directory of the archive at `path`; throws ArchiveError when the file cannot
@@ -40,8 +58,10 @@ public:
     // The picture parts of entry `index`: the main part when its kind is not 0, the mask part
     // (at Offset + Size) when its mask kind is not 0. A number outside 0..2047 or a part
     // that lies outside the file yields nothing for that part, with a warning. Throws
-    // ArchiveError when the file cannot be opened.
-    PictureParts ReadPicture(int index) const;
+    // ArchiveError when the file cannot be opened. A part longer than kHeadBytes is read
+    // only when `read.check` accepts its head; a refused part yields nothing, and a warning
+    // says so once per part.
+    PictureParts ReadPicture(int index, const PictureRead& read = {}) const;
 
     // The bytes of entry `index` when its kind is 21 (a compiled script); otherwise nothing.
     // Bad numbers and parts outside the file yield nothing, with a warning.
@@ -52,6 +72,7 @@ private:
 
     std::filesystem::path path_;
     IfpDirectory dir_{};
+    mutable std::set<std::pair<int, bool>> refusals_told_;  // (item, mask part)
 };
 
 }  // namespace kelvane

@@ -6,6 +6,7 @@
 #include "engine/ScBlock.h"
 #include "engine/SysBlock.h"
 #include "graphics/PictureDecoder.h"
+#include "graphics/PictureHeader.h"
 
 namespace kelvane {
 namespace {
@@ -44,10 +45,10 @@ void Layers::ClearBitmap(int32_t layer) {
 }
 
 void Layers::ReadGraphic(int32_t target, int32_t picture, int32_t position) {
-    IfpArchive::PictureParts parts = grp_.ReadPicture(picture);
-    TABitmap colour = Filled(kWidth, kHeight, 255);
     // Only the targets that merge a mask need one; a missing mask part leaves it white.
     bool masked = target == 1 || target == 2 || target == 8;
+    IfpArchive::PictureParts parts = grp_.ReadPicture(picture, {masked, PicturePartProblem});
+    TABitmap colour = Filled(kWidth, kHeight, 255);
     TABitmap mask = masked ? Filled(kWidth, kHeight, 255) : TABitmap();
     screen_passes_ += masked ? 3 : 2;  // the working images filled, then placed
     int32_t x = PositionOffset(position);
@@ -60,7 +61,7 @@ void Layers::ReadGraphic(int32_t target, int32_t picture, int32_t position) {
         DrawPicture(part.kind, part.bytes, into, x, 0, name);
     };
     if (parts.main) decode(*parts.main, colour, what);
-    if (parts.mask && masked) decode(*parts.mask, mask, what + " mask");
+    if (parts.mask) decode(*parts.mask, mask, what + " mask");
     switch (target) {
         case 0:
             colour.CopyRect(0, 0, kWidth, kHeight, 0, 0, BgBmp);
