@@ -31,58 +31,92 @@ void Layers::CreateImages() {
     MsgFrameBmp = Filled(kWidth, kMsgHeight, 0);
     CharBmp1 = TABitmap();
     CharBmp2 = TABitmap();
+    white_ = Filled(kWidth, kHeight, 255);
+}
+
+TABitmap* Layers::Layer(int32_t layer) {
+    return layer == 0 ? &BgBmp : layer == 1 ? &CharBmp1 : layer == 2 ? &CharBmp2 : nullptr;
+}
+
+void Layers::Drew(const TABitmap& image) {
+    drawn_pixels_ += int64_t{image.Width()} * image.Height();
+}
+
+void Layers::Copy(const TABitmap& from, TABitmap& into) {
+    if (into.Stamp() == from.Stamp()) return;
+    into.Assign(from);
+    Drew(into);
 }
 
 void Layers::ClearBitmap(int32_t layer) {
-    TABitmap* image = layer == 0   ? &BgBmp
-                      : layer == 1 ? &CharBmp1
-                      : layer == 2 ? &CharBmp2
-                                   : nullptr;
+    TABitmap* image = Layer(layer);
     if (!image) return;
     sc_.SetLayerPic(layer, 0);
+    if (image->Stamp() == cleared_[layer]) return;  // black already
     image->Fill(0, 0, 0);
-    ++screen_passes_;
+    cleared_[layer] = image->Stamp();
+    Drew(*image);
+}
+
+void Layers::ReplaceLayer(int32_t layer, int32_t picture, int32_t position) {
+    TABitmap* image = Layer(layer);
+    if (!image) return;
+    try {
+        ReadGraphic(layer, picture, position);
+    } catch (...) {
+        image->Fill(0, 0, 0);
+        throw;
+    }
 }
 
 void Layers::ReadGraphic(int32_t target, int32_t picture, int32_t position) {
     // Only the targets that merge a mask need one; a missing mask part leaves it white.
     bool masked = target == 1 || target == 2 || target == 8;
     IfpArchive::PictureParts parts = grp_.ReadPicture(picture, {masked, PicturePartProblem});
-    TABitmap colour = Filled(kWidth, kHeight, 255);
-    TABitmap mask = masked ? Filled(kWidth, kHeight, 255) : TABitmap();
-    screen_passes_ += masked ? 3 : 2;  // the working images filled, then placed
-    int32_t x = PositionOffset(position);
     sys_.SetCgSeen(picture, true);
+    int32_t x = PositionOffset(position);
     std::string what = "picture " + std::to_string(picture);
-    auto decode = [&](const IfpArchive::Part& part, TABitmap& into, const std::string& name) {
-        if (part.kind == kPictureBmp || part.kind == kPicturePng || part.kind == kPictureJpeg) {
-            ++decoded_parts_;
-        }
-        DrawPicture(part.kind, part.bytes, into, x, 0, name);
+    // A part is drawn on a white working image of its own; without one the plain white image
+    // stands in.
+    TABitmap colour, mask;
+    auto decode = [&](const std::optional<IfpArchive::Part>& part, TABitmap& into,
+                      const std::string& name) -> const TABitmap& {
+        if (!part || part->kind == kPictureNone) return white_;
+        into = white_;
+        Drew(into);
+        int64_t pixels = 0;
+        DrawPicture(part->kind, part->bytes, into, x, 0, name, &pixels);
+        decoded_pixels_ += pixels;
+        return into;
     };
-    if (parts.main) decode(*parts.main, colour, what);
-    if (parts.mask) decode(*parts.mask, mask, what + " mask");
+    const TABitmap& drawn = decode(parts.main, colour, what);
+    const TABitmap& weights = decode(parts.mask, mask, what + " mask");
     switch (target) {
         case 0:
-            colour.CopyRect(0, 0, kWidth, kHeight, 0, 0, BgBmp);
+            Copy(drawn, BgBmp);
             break;
         case 1:
-            colour.MergeMask(mask, CharBmp1);
+            drawn.MergeMask(weights, CharBmp1);
+            Drew(CharBmp1);
             break;
         case 2:
-            colour.MergeMask(mask, CharBmp2);
+            drawn.MergeMask(weights, CharBmp2);
+            Drew(CharBmp2);
             break;
         case 6:
-            colour.ExtractRuleMap(RuleBmp);
+            drawn.ExtractRuleMap(RuleBmp);
+            Drew(RuleBmp);
             break;
         case 7:
-            colour.CopyRect(0, 0, kWidth, kMsgHeight, 0, 0, MsgMaskPic);
+            drawn.CopyRect(0, 0, kWidth, kMsgHeight, 0, 0, MsgMaskPic);
+            Drew(MsgMaskPic);
             break;
         case 8:
-            colour.MergeMask(mask, MsgFrameBmp);
+            drawn.MergeMask(weights, MsgFrameBmp);
+            Drew(MsgFrameBmp);
             break;
         case 9:
-            colour.CopyRect(0, 0, kWidth, kHeight, 0, 0, PartsBmp);
+            Copy(drawn, PartsBmp);
             break;
         default:
             break;
@@ -90,13 +124,23 @@ void Layers::ReadGraphic(int32_t target, int32_t picture, int32_t position) {
 }
 
 void Layers::CreateMakeBMP() {
+    Composition inputs{BgBmp.Stamp(),         CharBmp1.Stamp(),        CharBmp2.Stamp(),
+                       SceneBmp.Stamp(),      sc_.LayerPic(1) != 0,    sc_.LayerPic(2) != 0};
+    if (inputs == composed_) return;  // the same scene from the same layers
     BgBmp.CopyRect(0, 0, kWidth, kHeight, 0, 0, SceneBmp);
-    ++screen_passes_;
+    Drew(SceneBmp);
     for (int32_t layer : {2, 1}) {
         if (sc_.LayerPic(layer) == 0) continue;
         (layer == 1 ? CharBmp1 : CharBmp2).DrawAlpha(0, 0, kWidth, kHeight, 0, 0, SceneBmp, 255);
-        ++screen_passes_;
+        Drew(SceneBmp);
     }
+    inputs.scene = SceneBmp.Stamp();
+    composed_ = inputs;
+}
+
+void Layers::ShowScene() {
+    Copy(SceneBmp, ScreenBmp);
+    CreateMakeBMP();
 }
 
 void Layers::RebuildFromScBlock() {

@@ -29,6 +29,10 @@ public:
     // Empties layer 0 (background), 1 or 2 (records it empty and fills it black); other
     // values do nothing.
     void ClearBitmap(int32_t layer);
+    // ClearBitmap(layer) followed by ReadGraphic(layer, picture, position), for a picture
+    // other than 0. The read replaces the whole layer, so the black fill is made only when
+    // the read fails (and its error goes on).
+    void ReplaceLayer(int32_t layer, int32_t picture, int32_t position);
     // Loads archive entry `picture` into `target` (0 background, 1 and 2 characters, 6 rule
     // map, 7 message wipe pattern, 8 message frame, 9 parts sheet; others nothing), the
     // picture shifted by the character position (1 left, 3 right). Marks pictures 200..299
@@ -36,15 +40,18 @@ public:
     void ReadGraphic(int32_t target, int32_t picture, int32_t position);
     // Composes the background and the characters (1 in front of 2) into SceneBmp.
     void CreateMakeBMP();
+    // The show instruction's first half: ScreenBmp := SceneBmp, then CreateMakeBMP.
+    void ShowScene();
     // After a game is loaded: every layer from its recorded picture, the parts sheet, and
     // the composed scene.
     void RebuildFromScBlock();
 
-    // Work done since start-up, which the script task's budget measures: picture parts
-    // decoded, and whole-screen passes (a layer filled, a scene composed: one copy and one
-    // blend per character).
-    int64_t DecodedParts() const { return decoded_parts_; }
-    int64_t ScreenPasses() const { return screen_passes_; }
+    // Work done since start-up, which the script task's budget measures: the pixels of the
+    // pictures decoded, and the pixels filled, copied and blended into the screen images.
+    // Work whose result is already there (a layer cleared twice, a scene composed again from
+    // unchanged layers, a missing picture loaded again) is left out and costs nothing.
+    int64_t DecodedPixels() const { return decoded_pixels_; }
+    int64_t DrawnPixels() const { return drawn_pixels_; }
 
     TABitmap ScreenBmp;
     TABitmap SceneBmp;
@@ -58,11 +65,28 @@ public:
     TABitmap MsgFrameBmp;
 
 private:
+    // The layer image of 0, 1 or 2; null for other values.
+    TABitmap* Layer(int32_t layer);
+    // Counts a pass over `image`.
+    void Drew(const TABitmap& image);
+    // into := from, counted when it changes anything.
+    void Copy(const TABitmap& from, TABitmap& into);
+
+    // What CreateMakeBMP composed from, and what it made.
+    struct Composition {
+        uint64_t bg = 0, char1 = 0, char2 = 0, scene = 0;
+        bool shows1 = false, shows2 = false;
+        friend bool operator==(const Composition&, const Composition&) = default;
+    };
+
     const IfpArchive& grp_;
     ScBlock& sc_;
     SysBlock& sys_;
-    int64_t decoded_parts_ = 0;
-    int64_t screen_passes_ = 0;
+    TABitmap white_;  // a working image with nothing drawn on it
+    uint64_t cleared_[3] = {};  // each layer's stamp when it was last filled black
+    Composition composed_;
+    int64_t decoded_pixels_ = 0;
+    int64_t drawn_pixels_ = 0;
 };
 
 }  // namespace kelvane

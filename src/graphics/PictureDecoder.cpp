@@ -9,7 +9,7 @@
 namespace kelvane {
 
 bool DrawPicture(int16_t kind, std::span<const uint8_t> bytes, TABitmap& target, int32_t x,
-                 int32_t y, std::string_view what) {
+                 int32_t y, std::string_view what, int64_t* decoded) {
     if (kind == kPictureNone) return false;
     PictureTarget to(target, x, y);
     std::string problem;
@@ -28,6 +28,7 @@ bool DrawPicture(int16_t kind, std::span<const uint8_t> bytes, TABitmap& target,
             problem = "unknown picture kind " + std::to_string(kind) + ", skipped";
             break;
     }
+    if (decoded) *decoded = to.PictureWidth() * to.PictureHeight();
     if (!whole) {
         // One line, whatever the libraries' messages hold.
         std::string line = std::string(what) + ": " + problem;

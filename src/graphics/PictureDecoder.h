@@ -24,7 +24,9 @@ enum PictureKind : int16_t {
 // rows) and leaves the rest of the target as it was; an unknown kind, an absurd size or data
 // that yields nothing draws nothing. Each such case writes one warning line naming `what`.
 // Kind 0 (no part) draws nothing, silently. True when the whole picture was drawn.
+// `decoded`, when given, receives the picture's width × height once its header was read
+// (0 before), the work its decoder did.
 bool DrawPicture(int16_t kind, std::span<const uint8_t> bytes, TABitmap& target, int32_t x,
-                 int32_t y, std::string_view what);
+                 int32_t y, std::string_view what, int64_t* decoded = nullptr);
 
 }  // namespace kelvane

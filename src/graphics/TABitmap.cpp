@@ -1,14 +1,26 @@
 #include "graphics/TABitmap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "graphics/BlitClip.h"
 
 namespace kelvane {
+namespace {
+
+// Images are drawn on the main thread only, but the count is cheap to keep exact anyway.
+std::atomic<uint64_t> last_stamp{0};
+
+}  // namespace
+
+void TABitmap::Touch() {
+    stamp_ = last_stamp.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 void TABitmap::Force32() {
     if (Is32()) return;
+    Touch();
     std::vector<uint8_t> grey(static_cast<size_t>(width_) * height_ * 4);
     for (size_t i = 0; i < pixels_.size(); ++i) {
         grey[4 * i] = grey[4 * i + 1] = grey[4 * i + 2] = pixels_[i];
@@ -22,6 +34,7 @@ void TABitmap::SetSize32(int32_t width, int32_t height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == width_ && height == height_) return;
+    Touch();
     std::vector<uint8_t> resized(static_cast<size_t>(width) * height * 4);
     size_t keep = static_cast<size_t>(std::min(width, width_)) * 4;
     for (int32_t y = 0; keep > 0 && y < std::min(height, height_); ++y) {
@@ -33,11 +46,13 @@ void TABitmap::SetSize32(int32_t width, int32_t height) {
 }
 
 void TABitmap::Assign(const TABitmap& other) {
-    if (&other != this) *this = other;
+    if (stamp_ == other.stamp_ && Is32()) return;  // already these pixels
+    *this = other;
     Force32();
 }
 
 void TABitmap::Fill(uint8_t blue, uint8_t green, uint8_t red, uint8_t fourth) {
+    Touch();
     if (!Is32()) {
         std::fill(pixels_.begin(), pixels_.end(), blue);
         return;
@@ -109,6 +124,7 @@ void TABitmap::MergeMask(const TABitmap& mask, TABitmap& out) const {
 void TABitmap::ExtractRuleMap(TABitmap& out) const {
     std::vector<uint8_t> map(static_cast<size_t>(width_) * height_);
     for (size_t i = 0; i < map.size(); ++i) map[i] = pixels_[i * bytesPerPixel_];
+    out.Touch();
     out.pixels_ = std::move(map);
     out.width_ = width_;
     out.height_ = height_;

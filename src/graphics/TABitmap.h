@@ -23,8 +23,14 @@ public:
     // Force32, then resizes to width × height: pixels inside both sizes are kept, new ones
     // are zero.
     void SetSize32(int32_t width, int32_t height);
-    // Copies another image whole and makes the copy 32 bits per pixel.
+    // Copies another image whole and makes the copy 32 bits per pixel; nothing to do when it
+    // holds those pixels already.
     void Assign(const TABitmap& other);
+
+    // Names the pixels: every change gives a new number, and a copy takes the number of what
+    // it copied, so two images with the same stamp hold the same pixels. Lets repeated work
+    // (a fill, a copy, a composition) be left out when its result is already there.
+    uint64_t Stamp() const { return stamp_; }
 
     bool HasImage() const { return width_ > 0; }
     bool Is32() const { return bytesPerPixel_ == 4; }
@@ -32,7 +38,11 @@ public:
     int32_t Height() const { return height_; }
     int32_t BytesPerPixel() const { return bytesPerPixel_; }
     int32_t Stride() const { return width_ * bytesPerPixel_; }
-    uint8_t* Row(int32_t y) { return pixels_.data() + static_cast<size_t>(y) * Stride(); }
+    // For writing: the image counts as changed.
+    uint8_t* Row(int32_t y) {
+        Touch();
+        return pixels_.data() + static_cast<size_t>(y) * Stride();
+    }
     const uint8_t* Row(int32_t y) const {
         return pixels_.data() + static_cast<size_t>(y) * Stride();
     }
@@ -75,6 +85,9 @@ public:
     void ExtractRuleMap(TABitmap& out) const;
 
 private:
+    void Touch();
+
+    uint64_t stamp_ = 0;  // 0: the empty image
     int32_t width_ = 0;
     int32_t height_ = 0;
     int32_t bytesPerPixel_ = 4;

@@ -7,38 +7,36 @@ namespace kelvane {
 
 void Interpreter::TaskScript() {
     scanned_ = 0;
-    layer_work_at_start_ = LayerWork();
+    pixel_work_at_start_ = PixelWork();
+    const int64_t pixel_budget = ran_out_ ? kRunawayPixelBudget : kTickPixelBudget;
     ran_out_ = false;
     for (int64_t steps = 1;; ++steps) {
         Fetch();
         if (Execute()) return;
-        if (WorkDone(steps + 1) > kTickWorkBudget) {
+        int64_t pixels = PixelWork() - pixel_work_at_start_;
+        if (steps + 1 + scanned_ > kTickStepBudget || pixels > pixel_budget) {
             ran_out_ = true;
-            WarnRunaway(steps);
+            WarnRunaway(steps, pixels);
             return;
         }
     }
 }
 
-int64_t Interpreter::LayerWork() const {
+int64_t Interpreter::PixelWork() const {
     const Layers& layers = engine_.GetLayers();
-    return layers.DecodedParts() * kPictureWork + layers.ScreenPasses() * kScreenPassWork;
+    return layers.DecodedPixels() * kDecodedPixelWork + layers.DrawnPixels();
 }
 
-int64_t Interpreter::WorkDone(int64_t steps) const {
-    return steps + scanned_ + LayerWork() - layer_work_at_start_;
-}
-
-void Interpreter::WarnRunaway(int64_t steps) {
+void Interpreter::WarnRunaway(int64_t steps, int64_t pixels) {
     // End the tick so the engine keeps running, and go on from here at the next one.
     if (warned_runaway_) return;
     warned_runaway_ = true;
-    int64_t picture_work = LayerWork() - layer_work_at_start_;
     std::string what = "script " + std::to_string(engine_.State().sc.CurScript()) + " ran " +
                        std::to_string(steps) + " steps";
     if (scanned_ > 0) what += ", scanned " + std::to_string(scanned_) + " steps in searches";
-    if (picture_work > 0) {
-        what += ", loaded and composed pictures worth " + std::to_string(picture_work) + " steps";
+    if (pixels > 0) {
+        what += ", loaded and composed pictures worth " +
+                std::to_string(pixels / kScreenPixels) + " screens of pixels";
     }
     const char* hint = scanned_ > steps
                            ? "an if/else key without its end marker, or a label search in a loop?"
@@ -72,9 +70,9 @@ bool Interpreter::Execute() {
     switch (cur_code_) {
         case OpBg: {
             Layers& layers = engine_.GetLayers();
-            layers.ClearBitmap(0);
+            if (arg1_ == 0) layers.ClearBitmap(0);
             engine_.State().sc.SetLayerPic(0, arg1_);
-            if (arg1_ != 0) layers.ReadGraphic(0, arg1_, 0);
+            if (arg1_ != 0) layers.ReplaceLayer(0, arg1_, 0);
             return false;
         }
         case OpChara: {
@@ -83,10 +81,10 @@ bool Interpreter::Execute() {
                 layers.ClearBitmap(1);
                 layers.ClearBitmap(2);
             } else if (arg1_ == 1 || arg1_ == 2) {
-                layers.ClearBitmap(arg1_);
+                if (arg2_ == 0) layers.ClearBitmap(arg1_);
                 engine_.State().sc.SetLayerPic(arg1_, arg2_);
                 engine_.State().sc.SetLayerPos(arg1_, arg3_);
-                if (arg2_ != 0) layers.ReadGraphic(arg1_, arg2_, arg3_);
+                if (arg2_ != 0) layers.ReplaceLayer(arg1_, arg2_, arg3_);
             }
             return false;
         }

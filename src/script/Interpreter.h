@@ -12,16 +12,20 @@ class Engine;
 
 class Interpreter {
 public:
-    // Work of one tick, counted in steps executed plus steps scanned by label and marker
-    // searches, with each picture part decoded counting as kPictureWork steps and each
-    // whole-screen pass (a layer filled, a scene composed) as kScreenPassWork. A well-formed
-    // script does at most one pass over the table and one label search between two yielding
-    // instructions; the bound ends a tick in which a loop without a yielding instruction (or
-    // a missing if/else marker) would otherwise run for ever, while a few hundred
-    // instructions that load nothing still run in one tick.
-    static constexpr int64_t kTickWorkBudget = 4 * 65536;
-    static constexpr int64_t kPictureWork = 1024;
-    static constexpr int64_t kScreenPassWork = 256;
+    // Work of one tick, measured as it is done: steps executed plus steps scanned by label
+    // and marker searches, and pixels (each pixel of a picture decoded counts as
+    // kDecodedPixelWork pixels drawn). A well-formed script does at most one pass over the
+    // table, one label search and one scene change (a background, two characters with masks,
+    // a show) between two yielding instructions; the bounds end a tick in which a loop
+    // without a yielding instruction (or a missing if/else marker) would otherwise run for
+    // ever, while a few hundred instructions that load nothing still run in one tick. Once a
+    // tick has run out, the ticks that go on with the same run get an eighth of the pixel
+    // bound, so that a loop of picture loads costs about one picture per tick.
+    static constexpr int64_t kTickStepBudget = 4 * 65536;
+    static constexpr int64_t kDecodedPixelWork = 16;
+    static constexpr int64_t kScreenPixels = 800 * 600;
+    static constexpr int64_t kTickPixelBudget = 128 * kScreenPixels;
+    static constexpr int64_t kRunawayPixelBudget = kTickPixelBudget / 8;
 
     explicit Interpreter(Engine& engine) : engine_(engine) {}
 
@@ -64,11 +68,10 @@ private:
     bool WaitStep();
     bool SystemStep();
     bool EndOfScript();
-    // The work of this tick so far, and the layers' share of it since start-up.
-    int64_t WorkDone(int64_t steps) const;
-    int64_t LayerWork() const;
+    // The layers' pixel work since start-up.
+    int64_t PixelWork() const;
     // Says once what kept the script from yielding.
-    void WarnRunaway(int64_t steps);
+    void WarnRunaway(int64_t steps, int64_t pixels);
 
     Engine& engine_;
     int32_t cur_code_ = 0;
@@ -80,7 +83,7 @@ private:
     bool warned_runaway_ = false;
     bool ran_out_ = false;
     mutable int64_t scanned_ = 0;     // steps scanned by searches this tick
-    int64_t layer_work_at_start_ = 0;  // the layers' work when the tick began
+    int64_t pixel_work_at_start_ = 0;  // the layers' work when the tick began
 };
 
 }  // namespace kelvane

@@ -9,8 +9,7 @@ namespace kelvane {
 bool Interpreter::Display() {
     EngineState& state = engine_.State();
     Layers& layers = engine_.GetLayers();
-    layers.ScreenBmp.Assign(layers.SceneBmp);
-    layers.CreateMakeBMP();
+    layers.ShowScene();
     TransitionState& t = state.transition;
     uint32_t now = engine_.GetPlatform().GetClock().TickCount();
     if (arg1_ == 1) {

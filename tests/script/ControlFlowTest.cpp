@@ -199,6 +199,37 @@ TEST(ControlFlowTest, TheTickBudgetChargesOnlyPicturesActuallyDecoded) {
     }
 }
 
+// Full-screen pictures: the tick's bound counts their pixels, so a loop of picture loads
+// decodes a handful of them in its first tick and about one per tick after that, while a
+// well-formed scene change (a background, two characters with masks, a show) fits in one.
+TEST(ControlFlowTest, TheTickBudgetCountsThePixelsOfFullScreenPictures) {
+    const std::vector<uint8_t> picture = test::SolidPng(800, 600, {1, 2, 3});
+    const std::vector<uint8_t> mask = test::SolidPng(800, 600, {9, 9, 9});
+    const std::map<int, test::PictureEntry> pictures = {
+        {100, {picture, {}}}, {150, {picture, mask}}, {151, {picture, mask}}};
+    constexpr int64_t kScreen = 800 * 600;
+
+    ScriptGame loop({{1, "bg 100\nchara 1 150 1\nifeq 9 0 1\nend\n"}}, pictures);
+    loop.Start();
+    const Layers& layers = loop.Session().GetEngine().GetLayers();
+    for (int tick = 0; tick < 4; ++tick) {
+        int64_t before = layers.DecodedPixels();
+        loop.Tick();
+        EXPECT_TRUE(loop.Session().GetEngine().GetInterpreter().RanOutOfBudget()) << tick;
+        int64_t decoded = (layers.DecodedPixels() - before) / kScreen;
+        EXPECT_GE(decoded, 1) << tick;
+        EXPECT_LE(decoded, tick == 0 ? 9 : 3) << tick;
+    }
+
+    ScriptGame scene({{1, "bg 100\nchara 1 150 1\nchara 2 151 3\ndisp 0 0 0\nsc[1] = 1\n"
+                          "wait 0\nend\n"}},
+                     pictures);
+    scene.Start();
+    scene.Tick();
+    EXPECT_FALSE(scene.Session().GetEngine().GetInterpreter().RanOutOfBudget());
+    EXPECT_EQ(scene.State().sc.ScVar(1), 1);
+}
+
 TEST(ControlFlowTest, TheEndOfAScriptRestartsItInPlay) {
     ScriptGame game({{1, "sc[1] = sc[1] + 1\nend\n"}});
     game.Start();
