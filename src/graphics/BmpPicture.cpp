@@ -5,7 +5,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "graphics/PictureDecoder.h"
+#include "graphics/PictureHeader.h"
 #include "graphics/PictureTarget.h"
 
 namespace kelvane {
@@ -16,20 +20,15 @@ struct SurfaceFree {
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
-int64_t Le(std::span<const uint8_t> bytes, size_t at, int size) {
-    uint64_t value = 0;
-    for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + i];
-    return size == 4 ? int64_t{static_cast<int32_t>(value)} : static_cast<int64_t>(value);
-}
-
-// The size the header declares, checked before SDL allocates a surface of it. Headers too
-// short to tell are left to SDL, which rejects them.
+// The size the header declares, checked before SDL allocates a surface of it. No BMP is
+// shorter than its file header and the smallest (OS/2) picture header, 26 bytes; SDL would
+// take the missing bytes of a shorter one as anything.
 std::string HeaderSizeProblem(std::span<const uint8_t> bytes) {
-    if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M') return {};
-    bool os2 = Le(bytes, 14, 4) == 12;
-    int64_t width = os2 ? Le(bytes, 18, 2) : Le(bytes, 18, 4);
-    int64_t height = os2 ? Le(bytes, 20, 2) : Le(bytes, 22, 4);
-    return PictureSizeProblem(width, height < 0 ? -height : height);
+    if (bytes.size() < 26) {
+        return "BMP header cut short (" + std::to_string(bytes.size()) + " bytes)";
+    }
+    std::optional<PictureHeader> header = ReadPictureHeader(kPictureBmp, bytes);
+    return header ? PictureSizeProblem(header->width, header->height) : std::string();
 }
 
 }  // namespace

@@ -134,5 +134,31 @@ TEST(PictureFuzz, RandomAndDamagedPicturesAreSurvivedWithOneWarning) {
     EXPECT_GT(whole, 1000);
 }
 
+// Inputs the fuzzers found, replayed: each is refused before a decoder allocates for it.
+TEST(PictureFuzz, FindingsOfTheFuzzersAreRefusedUpFront) {
+    struct Finding {
+        const char* what;
+        int16_t kind;
+        std::vector<uint8_t> bytes;
+        const char* problem;
+    };
+    const Finding findings[] = {
+        // An OS/2 header one byte short: SDL read 65,529 x 63,230 at 24 bits and asked for
+        // 12 GB before it noticed the missing pixels.
+        {"bmp cut inside its header",
+         kPictureBmp,
+         {0x42, 0x4d, 0x23, 0x00, 0xc2, 0x01, 0x00, 0x23, 0x00, 0x00, 0x00, 0x00, 0x00,
+          0x00, 0x0c, 0x00, 0x00, 0x00, 0xf9, 0xff, 0xfe, 0xf6, 0x00, 0x07, 0x18},
+         "BMP header cut short (25 bytes)"},
+    };
+    for (const Finding& f : findings) {
+        TABitmap target(8, 8);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(DrawPicture(f.kind, f.bytes, target, 0, 0, "finding")) << f.what;
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(std::string("finding: ") + f.problem), std::string::npos) << err;
+    }
+}
+
 }  // namespace
 }  // namespace kelvane::test
