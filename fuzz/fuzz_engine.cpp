@@ -1,7 +1,7 @@
 // The whole engine: the input is the compiled script 1 of a game whose pictures are the
-// example game's; it runs headless for a bounded number of ticks with clicks, Control and
-// a menu command coming in. Screen effects are off and text is instant, so that the ticks go
-// to the script rather than to fades.
+// example game's; it runs headless for at most 300 ticks with clicks, Control and a menu
+// command coming in, or until it runs round without yielding. Screen effects are off and
+// text is instant, so that the ticks go to the script rather than to fades.
 
 #include <cstddef>
 #include <cstdint>
@@ -44,7 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         "fuzz");
     HeadlessSession session(std::move(run));
     if (!session.Start()) return 0;
-    for (int tick = 0; tick < 300 && session.Step(); ++tick) {
+    // A script caught in a loop repeats the same work every tick: three such ticks (the first
+    // on the full bound, the others on the reduced one) show all it does.
+    int runaway = 0;
+    for (int tick = 0; tick < 300 && runaway < 3 && session.Step(); ++tick) {
+        if (session.GetEngine().GetInterpreter().RanOutOfBudget()) ++runaway;
     }
     return 0;
 }
