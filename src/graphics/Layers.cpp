@@ -72,6 +72,11 @@ void Layers::ReplaceLayer(int32_t layer, int32_t picture, int32_t position) {
 void Layers::ReadGraphic(int32_t target, int32_t picture, int32_t position) {
     // Only the targets that merge a mask need one; a missing mask part leaves it white.
     bool masked = target == 1 || target == 2 || target == 8;
+    if (target == 9 && position == 0 && picture != 0 && picture == parts_picture_ &&
+        PartsBmp.Stamp() == parts_stamp_) {
+        sys_.SetCgSeen(picture, true);
+        return;  // PartsBmp holds this picture already
+    }
     IfpArchive::PictureParts parts = grp_.ReadPicture(picture, {masked, PicturePartProblem});
     sys_.SetCgSeen(picture, true);
     int32_t x = PositionOffset(position);
@@ -117,6 +122,8 @@ void Layers::ReadGraphic(int32_t target, int32_t picture, int32_t position) {
             break;
         case 9:
             Copy(drawn, PartsBmp);
+            parts_picture_ = position == 0 ? picture : 0;
+            parts_stamp_ = PartsBmp.Stamp();
             break;
         default:
             break;

@@ -85,6 +85,10 @@ private:
     TABitmap white_;  // a working image with nothing drawn on it
     uint64_t cleared_[3] = {};  // each layer's stamp when it was last filled black
     Composition composed_;
+    // The picture last read into PartsBmp, and PartsBmp's stamp right after: the interface
+    // picture is read at start-up and again by the first tick.
+    int32_t parts_picture_ = 0;
+    uint64_t parts_stamp_ = 0;
     int64_t decoded_pixels_ = 0;
     int64_t drawn_pixels_ = 0;
 };
