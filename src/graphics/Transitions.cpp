@@ -54,15 +54,15 @@ void Transitions::Fade(bool skippable, int32_t done_task) {
     if (Finished()) {
         layers.ScreenBmp.Assign(layers.SceneBmp);
         state.TaskCode = done_task;
-    } else if (FrameDue()) {
-        int64_t elapsed = static_cast<int32_t>(Now() - t.StartTick);
-        int64_t level = t.Duration > 0 ? elapsed * 255 / t.Duration : elapsed * 255;
-        layers.ScreenBmp.Assign(layers.PrevScreenBmp);
-        layers.SceneBmp.DrawFade(0, 0, Layers::kWidth, Layers::kHeight, 0, 0, layers.ScreenBmp,
-                                 static_cast<uint16_t>(level));
-    } else {
+        Present();
         return;
     }
+    if (!FrameDue()) return;
+    int64_t elapsed = static_cast<int32_t>(Now() - t.StartTick);
+    int64_t level = t.Duration > 0 ? elapsed * 255 / t.Duration : elapsed * 255;
+    layers.ScreenBmp.Assign(layers.PrevScreenBmp);
+    layers.SceneBmp.DrawFade(0, 0, Layers::kWidth, Layers::kHeight, 0, 0, layers.ScreenBmp,
+                             static_cast<uint16_t>(level));
     Present();
 }
 

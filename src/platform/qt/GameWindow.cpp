@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <utility>
 
+#include "platform/qt/KeyState.h"
 #include "platform/qt/MenuBuilder.h"
 #include "platform/qt/SurfaceBlit.h"
 
@@ -141,8 +142,7 @@ void GameWindow::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void GameWindow::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && event->modifiers().testFlag(Qt::AltModifier)) {
+    if (IsFullScreenKey(*event)) {
         if (!event->isAutoRepeat() && sink_ != nullptr) sink_->FullScreenKey();
         event->accept();
         return;

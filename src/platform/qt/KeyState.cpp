@@ -34,6 +34,11 @@ std::optional<Key> KeyOf(int qt_key) {
 
 }  // namespace
 
+bool IsFullScreenKey(const QKeyEvent& event) {
+    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+           event.modifiers().testFlag(Qt::AltModifier);
+}
+
 KeyState::KeyState() {
     QCoreApplication::instance()->installEventFilter(this);
     // Releases made while another application has the focus never reach us. Rather than
@@ -82,10 +87,7 @@ bool KeyState::eventFilter(QObject* watched, QEvent* event) {
     }
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         const auto* key_event = static_cast<const QKeyEvent*>(event);
-        // Alt+Return switches the screen mode; it is no Return for the game.
-        const bool mode_key = key_event->key() == Qt::Key_Return || key_event->key() == Qt::Key_Enter;
-        if (mode_key && type == QEvent::KeyPress &&
-            key_event->modifiers().testFlag(Qt::AltModifier)) {
+        if (type == QEvent::KeyPress && IsFullScreenKey(*key_event)) {
             return QObject::eventFilter(watched, event);
         }
         if (const std::optional<Key> key = KeyOf(key_event->key())) {

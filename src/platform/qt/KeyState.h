@@ -8,7 +8,12 @@
 
 #include "platform/Platform.h"
 
+class QKeyEvent;
+
 namespace kelvane::qt {
+
+// Alt+Return (either Return key), which switches the screen mode and is no Return for the game.
+bool IsFullScreenKey(const QKeyEvent& event);
 
 class KeyState final : public QObject {
 public:
