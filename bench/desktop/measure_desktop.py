@@ -10,7 +10,8 @@ Needs Xvfb and xdotool; libX11 and libXdamage are used through ctypes.
 Printed, one table: launch to the first picture, then for each state (title menu at rest,
 a page waiting with its marker, the same page with the window hidden) the engine's and the
 X server's CPU in % of one core and the repaints per second (damage events on the game
-window), the resident memory, and the CPU and frames of the fade that opens the story.
+window), each the median of N one-second windows (9 by default); the resident memory; and
+the CPU and the repaints per second of the fade that opens the story, from its first frame.
 """
 
 import argparse
@@ -18,19 +19,26 @@ import ctypes
 import ctypes.util
 import os
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
-CLK_TCK = os.sysconf("SC_CLK_TCK")
 SCREEN_W, SCREEN_H = 1024, 768
 
 
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / CLK_TCK
+    """Time on a processor of all the process's threads, to the nanosecond (the scheduler's
+    own account: utime and stime come in 10 ms clock ticks, too coarse for an idle process)."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except FileNotFoundError:
+            pass  # a thread that ended meanwhile
+    return total / 1e9
 
 
 def rss_mib(pid):
@@ -95,13 +103,17 @@ class X:
         self.damage.XDamageCreate(self.dpy, window, 0)  # raw rectangles: one per repaint
         self.xlib.XSync(self.dpy, 0)
 
-    def count_damage(self, seconds):
-        """Damage events on the watched window during the next `seconds`."""
+    def drain(self):
+        """Forgets the events so far."""
         event = ctypes.create_string_buffer(192)
-        # What happened before is not counted.
         self.xlib.XSync(self.dpy, 0)
         while self.xlib.XPending(self.dpy):
             self.xlib.XNextEvent(self.dpy, event)
+
+    def count_damage(self, seconds, until_first=False):
+        """Damage events on the watched window during the next `seconds`; with `until_first`,
+        returns at the first one (1) or after `seconds` without any (0)."""
+        event = ctypes.create_string_buffer(192)
         count = 0
         end = time.monotonic() + seconds
         while time.monotonic() < end:
@@ -109,6 +121,8 @@ class X:
                 self.xlib.XNextEvent(self.dpy, event)
                 if int.from_bytes(event.raw[:4], "little") == self.damage_event:
                     count += 1
+                    if until_first:
+                        return count
             time.sleep(0.002)
         return count if self.damage else None
 
@@ -127,15 +141,22 @@ def main_window(display):
     sys.exit("the game window did not appear")
 
 
-def measure(pids, x, window_seconds):
-    """CPU % of each pid and damage events per second over `window_seconds`."""
-    before = [cpu_seconds(p) for p in pids]
-    start = time.monotonic()
-    damage = x.count_damage(window_seconds)
-    elapsed = time.monotonic() - start
-    after = [cpu_seconds(p) for p in pids]
-    cpu = [100 * (b - a) / elapsed for a, b in zip(before, after)]
-    return cpu, (damage / elapsed if damage is not None else None)
+def measure(pids, x, windows):
+    """CPU % of each pid and damage events per second: the medians over `windows` windows of
+    one second, so that a moment when the machine is busy elsewhere does not count."""
+    cpu_rows = []
+    rates = []
+    for _ in range(windows):
+        before = [cpu_seconds(p) for p in pids]
+        start = time.monotonic()
+        x.drain()  # what happened before is not counted
+        damage = x.count_damage(1.0)
+        elapsed = time.monotonic() - start
+        after = [cpu_seconds(p) for p in pids]
+        cpu_rows.append([100 * (b - a) / elapsed for a, b in zip(before, after)])
+        rates.append(damage / elapsed if damage is not None else None)
+    cpu = [statistics.median(column) for column in zip(*cpu_rows)]
+    return cpu, (statistics.median(rates) if rates[0] is not None else None)
 
 
 def main():
@@ -143,7 +164,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--player", default=os.path.join(root, "build-bench/app/kelvane"))
     parser.add_argument("--game", default=os.path.join(root, "build-bench/demo/game"))
-    parser.add_argument("--seconds", type=float, default=5.0, help="length of each idle window")
+    parser.add_argument("--seconds", type=int, default=9,
+                        help="seconds measured in each idle state (the median second counts)")
     args = parser.parse_args()
     for tool in ("Xvfb", "xdotool", "xwininfo"):
         if shutil.which(tool) is None:
@@ -187,12 +209,16 @@ def main():
             subprocess.run(["xdotool", "mousemove", str(wx + cx), str(wy + cy), "click", "1"],
                            env={"DISPLAY": display}, check=True)
 
+        x.drain()
         click(100, 340)  # NEW GAME
-        before = cpu_seconds(player.pid)
-        fade_start = time.monotonic()
-        fade_frames = x.count_damage(0.8)  # the story opens with a 0.8 s fade
-        fade_cpu = cpu_seconds(player.pid) - before
-        fade_elapsed = time.monotonic() - fade_start
+        # The story opens with a 0.8 s fade; its first frame comes once the scene's pictures
+        # are read, and the fade is measured from there (reading them is not fading).
+        fade_seconds = 0.7
+        fade_frames = fade_cpu = None
+        if x.count_damage(3.0, until_first=True):
+            before = cpu_seconds(player.pid)
+            fade_frames = x.count_damage(fade_seconds)
+            fade_cpu = cpu_seconds(player.pid) - before
         subprocess.run(["xdotool", "mousemove", str(wx + 400), str(wy + 200)],
                        env={"DISPLAY": display}, check=True)
         time.sleep(3.0)  # the first page is typed and waits with its marker
@@ -207,9 +233,11 @@ def main():
 
         print(f"launch -> first picture   {first_picture_ms:8.0f} ms")
         print(f"resident memory           {rss:8.1f} MiB")
-        frames = "n/a" if fade_frames is None else str(fade_frames)
-        print(f"0.8 s fade                {fade_cpu:8.2f} CPU s over {fade_elapsed:.2f} s, "
-              f"{frames} repaints")
+        if fade_frames is None:
+            print("fade                          n/a (no repaint counted)")
+        else:
+            print(f"fade, per second          {fade_cpu / fade_seconds:8.3f} CPU s, "
+                  f"{fade_frames / fade_seconds:.0f} repaints")
         print()
         print(f"{'state':26} {'engine %':>9} {'X server %':>11} {'repaints/s':>11}")
         for name, cpu, repaints in rows:
