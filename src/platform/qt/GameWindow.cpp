@@ -79,7 +79,8 @@ bool GameWindow::PresentDue() const {
 }
 
 void GameWindow::RepaintDirty() {
-    update(ToWindow(dirty_));
+    // Painted now rather than posted: a frame costs no extra pass of the event loop.
+    repaint(ToWindow(dirty_));
     dirty_ = QRect();
     since_repaint_.restart();
 }

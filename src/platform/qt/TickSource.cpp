@@ -14,7 +14,11 @@ TickSource::TickSource(std::function<void()> tick, std::function<void()> hold_en
     QObject::connect(&timer_, &QTimer::timeout, [this] { OnTimeout(); });
     hold_timer_.setTimerType(Qt::PreciseTimer);
     hold_timer_.setSingleShot(true);
-    QObject::connect(&hold_timer_, &QTimer::timeout, [this] { EndHold(); });
+    // The moment the engine named is the tick's: it runs then, not a millisecond later.
+    QObject::connect(&hold_timer_, &QTimer::timeout, [this] {
+        EndHold();
+        OnTimeout();
+    });
     QCoreApplication::instance()->installEventFilter(this);
 }
 
