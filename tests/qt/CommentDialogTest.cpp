@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "QtTestSupport.h"
+#include "platform/qt/CommentDialog.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/MenuBuilder.h"
 #include "platform/qt/QtPlatform.h"
@@ -23,8 +24,9 @@ namespace {
 
 TEST(QtCommentDialog, Layout) {
     QtPlatform platform;
-    auto* dialog = platform.Main().findChild<QDialog*>(QStringLiteral("CommentForm"));
-    ASSERT_NE(dialog, nullptr);
+    CommentDialog made(&platform.Main());
+    QDialog* dialog = &made;
+    EXPECT_EQ(dialog->objectName(), QStringLiteral("CommentForm"));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("セーブコメント"));
     EXPECT_EQ(dialog->minimumSize(), QSize(347, 73));
     EXPECT_EQ(dialog->maximumSize(), QSize(347, 73));

@@ -13,20 +13,18 @@
 #include <QTest>
 
 #include "QtTestSupport.h"
+#include "platform/qt/ConfigDialog.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace kelvane::qt {
 namespace {
 
-QDialog* FindDialog(QtPlatform& platform) {
-    return platform.Main().findChild<QDialog*>(QStringLiteral("ConfigForm"));
-}
-
 TEST(QtConfigDialog, Layout) {
     QtPlatform platform;
-    QDialog* dialog = FindDialog(platform);
-    ASSERT_NE(dialog, nullptr);
+    ConfigDialog made(&platform.Main());
+    QDialog* dialog = &made;
+    EXPECT_EQ(dialog->objectName(), QStringLiteral("ConfigForm"));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("環境設定"));
     EXPECT_EQ(dialog->minimumSize(), QSize(361, 331));
     EXPECT_EQ(dialog->maximumSize(), QSize(361, 331));

@@ -72,5 +72,29 @@ TEST(QtDebugForm, LayoutButtonsAndARefusedClose) {
     platform.AttachSink(nullptr);
 }
 
+// The window is made when first shown; what the engine wrote before then is in it.
+TEST(QtDebugForm, TextWrittenBeforeTheWindowIsMadeShowsInIt) {
+    QtPlatform platform;
+    RecordingSink sink;
+    platform.AttachSink(&sink);
+    Windows& windows = platform.GetWindows();
+    windows.ShowDebugWindow(false);
+    windows.SetDebugLabel(DebugLabel::Bgm, u"PV:voice/aki001");
+    windows.SetDebugMemo({u"1:0 2:0"});
+    windows.ShowDebugWindow(true);
+    DebugForm& form = platform.Debug();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("BGM_LABEL"))->text(),
+              QStringLiteral("PV:voice/aki001"));
+    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("KEY_LABEL"))->text(),
+              QStringLiteral("KEY_LABEL"));
+    EXPECT_EQ(form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText(),
+              QStringLiteral("1:0 2:0"));
+    QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("Button4")), Qt::LeftButton);
+    ASSERT_FALSE(sink.debug_buttons.empty()) << "the window reports to the attached engine";
+    EXPECT_EQ(sink.debug_buttons.back(), DebugButton::Variables);
+    platform.AttachSink(nullptr);
+}
+
 }  // namespace
 }  // namespace kelvane::qt

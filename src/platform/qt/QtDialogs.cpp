@@ -18,15 +18,19 @@ void ShowBox(QMessageBox::Icon icon, const std::string& message, QWidget* parent
 
 }  // namespace
 
-QtDialogs::QtDialogs(QueryDialog& query, QWidget& main)
-    : query_(query), main_(main), comment_(new CommentDialog(&main)),
-      config_(new ConfigDialog(&main)) {}
+QtDialogs::QtDialogs(QWidget& main) : main_(main) {}
+
+QueryDialog& QtDialogs::Query() {
+    if (query_ == nullptr) query_ = new QueryDialog(&main_);
+    return *query_;
+}
 
 bool QtDialogs::AskYesNo(const std::u16string& question) {
-    return query_.Ask(QString::fromStdU16String(question));
+    return Query().Ask(QString::fromStdU16String(question));
 }
 
 std::optional<std::u16string> QtDialogs::InputComment(const std::u16string& comment) {
+    if (comment_ == nullptr) comment_ = new CommentDialog(&main_);
     std::optional<QString> text =
         comment_->Ask(QString::fromStdU16String(comment), main_.mapToGlobal(QPoint(166, 204)));
     if (!text) return std::nullopt;
@@ -34,6 +38,7 @@ std::optional<std::u16string> QtDialogs::InputComment(const std::u16string& comm
 }
 
 bool QtDialogs::EditOptions(OptionsControls& controls, OptionsSliderSink& sliders) {
+    if (config_ == nullptr) config_ = new ConfigDialog(&main_);
     return config_->Edit(controls, sliders);
 }
 

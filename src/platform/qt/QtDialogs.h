@@ -14,8 +14,9 @@ class QueryDialog;
 
 class QtDialogs final : public Dialogs {
 public:
-    // Error boxes sit over `main` once it is shown.
-    QtDialogs(QueryDialog& query, QWidget& main);
+    // The dialogs belong to `main` and are made when first needed (making them all would
+    // slow the start); error boxes sit over `main` once it is shown.
+    explicit QtDialogs(QWidget& main);
 
     bool AskYesNo(const std::u16string& question) override;
     void ShowError(const std::string& message) override;
@@ -28,13 +29,15 @@ public:
     // Whether ShowError has been called (warnings do not count).
     bool ErrorShown() const { return error_shown_; }
 
+    QueryDialog& Query();
+
 private:
     QWidget* BoxParent() const;
 
-    QueryDialog& query_;
     QWidget& main_;
-    CommentDialog* comment_;  // owned by main_
-    ConfigDialog* config_;    // owned by main_
+    QueryDialog* query_ = nullptr;      // owned by main_
+    CommentDialog* comment_ = nullptr;  // owned by main_
+    ConfigDialog* config_ = nullptr;    // owned by main_
     bool error_shown_ = false;
 };
 

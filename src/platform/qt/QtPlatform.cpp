@@ -2,24 +2,20 @@
 
 #include <QCoreApplication>
 
-#include "platform/qt/DebugForm.h"
 #include "platform/qt/FloatWindow.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtInput.h"
 #include "platform/qt/QtWindows.h"
-#include "platform/qt/QueryDialog.h"
 
 namespace kelvane::qt {
 
 QtPlatform::QtPlatform()
     : main_(std::make_unique<MainWindow>()),
-      debug_(std::make_unique<DebugForm>()),
       float_(new FloatWindow(*main_)),
-      query_(new QueryDialog(main_.get())),
       input_(std::make_unique<QtInput>(keys_, pointer_, *main_, *float_)),
-      windows_(std::make_unique<QtWindows>(*main_, *float_, *debug_)),
-      dialogs_(std::make_unique<QtDialogs>(*query_, *main_)),
+      windows_(std::make_unique<QtWindows>(*main_, *float_)),
+      dialogs_(std::make_unique<QtDialogs>(*main_)),
       delay_timer_(clock_,
                    [this] {
                        if (sink_ != nullptr) sink_->DelayTimerTimer();
@@ -40,6 +36,14 @@ InputDevice& QtPlatform::Input() {
 
 Windows& QtPlatform::GetWindows() {
     return *windows_;
+}
+
+DebugForm& QtPlatform::Debug() {
+    return windows_->Debug();
+}
+
+QueryDialog& QtPlatform::Query() {
+    return dialogs_->Query();
 }
 
 Dialogs& QtPlatform::GetDialogs() {
@@ -74,7 +78,7 @@ void QtPlatform::AttachSink(EventSink* sink) {
     sink_ = sink;
     main_->SetSink(sink);
     float_->SetSink(sink);
-    debug_->SetSink(sink);
+    windows_->SetDebugSink(sink);
 }
 
 bool QtPlatform::ErrorShown() const {

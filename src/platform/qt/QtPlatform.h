@@ -53,8 +53,8 @@ public:
 
     MainWindow& Main() { return *main_; }
     FloatWindow& Float() { return *float_; }
-    DebugForm& Debug() { return *debug_; }
-    QueryDialog& Query() { return *query_; }
+    DebugForm& Debug();
+    QueryDialog& Query();
 
 private:
     SdlAudioOutput audio_;
@@ -63,9 +63,7 @@ private:
     KeyState keys_;
     PointerState pointer_;
     std::unique_ptr<MainWindow> main_;
-    std::unique_ptr<DebugForm> debug_;
     FloatWindow* float_;  // owned by main_
-    QueryDialog* query_;  // owned by main_
     std::unique_ptr<QtInput> input_;
     std::unique_ptr<QtWindows> windows_;
     std::unique_ptr<QtDialogs> dialogs_;

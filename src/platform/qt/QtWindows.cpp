@@ -18,8 +18,9 @@ Rect ToRect(const QRect& r) {
 
 }  // namespace
 
-QtWindows::QtWindows(MainWindow& main, FloatWindow& floating, DebugForm& debug)
-    : main_(main), float_(floating), debug_(debug) {}
+QtWindows::QtWindows(MainWindow& main, FloatWindow& floating) : main_(main), float_(floating) {}
+
+QtWindows::~QtWindows() = default;
 
 Point QtWindows::ClientToScreen(WindowId window, Point client) {
     if (window == WindowId::Main) client = PictureToScreen(ToRect(main_.Shown()), client);
@@ -81,15 +82,42 @@ std::optional<std::string> QtWindows::PopupMenuAt(const MenuModel& model, Point 
 }
 
 void QtWindows::ShowDebugWindow(bool visible) {
-    debug_.setVisible(visible);
+    if (!visible && !debug_) return;  // never made, so not shown
+    Debug().setVisible(visible);
 }
 
 void QtWindows::SetDebugLabel(DebugLabel label, const std::u16string& text) {
-    debug_.SetLabel(label, text);
+    if (debug_) {
+        debug_->SetLabel(label, text);
+    } else {
+        debug_labels_[static_cast<size_t>(label)] = text;
+    }
 }
 
 void QtWindows::SetDebugMemo(const std::vector<std::u16string>& lines) {
-    debug_.SetMemo(lines);
+    if (debug_) {
+        debug_->SetMemo(lines);
+    } else {
+        debug_memo_ = lines;
+    }
+}
+
+DebugForm& QtWindows::Debug() {
+    if (debug_) return *debug_;
+    debug_ = std::make_unique<DebugForm>();
+    debug_->SetSink(debug_sink_);
+    for (size_t i = 0; i < debug_labels_.size(); ++i) {
+        if (debug_labels_[i]) debug_->SetLabel(static_cast<DebugLabel>(i), *debug_labels_[i]);
+    }
+    if (debug_memo_) debug_->SetMemo(*debug_memo_);
+    debug_labels_ = {};
+    debug_memo_.reset();
+    return *debug_;
+}
+
+void QtWindows::SetDebugSink(EventSink* sink) {
+    debug_sink_ = sink;
+    if (debug_) debug_->SetSink(sink);
 }
 
 GameWindow& QtWindows::Get(WindowId window) {

@@ -2,6 +2,10 @@
 
 // The two game windows as the engine addresses them.
 
+#include <array>
+#include <memory>
+#include <optional>
+
 #include "platform/Platform.h"
 
 namespace kelvane::qt {
@@ -13,7 +17,8 @@ class MainWindow;
 
 class QtWindows final : public Windows {
 public:
-    QtWindows(MainWindow& main, FloatWindow& floating, DebugForm& debug);
+    QtWindows(MainWindow& main, FloatWindow& floating);
+    ~QtWindows() override;
 
     // Client points of the main window are picture points, also where the picture is scaled.
 
@@ -33,12 +38,21 @@ public:
     void SetDebugLabel(DebugLabel label, const std::u16string& text) override;
     void SetDebugMemo(const std::vector<std::u16string>& lines) override;
 
+    // The debug window is made the first time it is shown or asked for: most players never
+    // see it, and making it (its fonts above all) would cost start-up time. What the engine
+    // wrote to it before then appears in it.
+    DebugForm& Debug();
+    void SetDebugSink(EventSink* sink);
+
 private:
     GameWindow& Get(WindowId window);
 
     MainWindow& main_;
     FloatWindow& float_;
-    DebugForm& debug_;
+    std::unique_ptr<DebugForm> debug_;
+    EventSink* debug_sink_ = nullptr;
+    std::array<std::optional<std::u16string>, 5> debug_labels_;
+    std::optional<std::vector<std::u16string>> debug_memo_;
 };
 
 }  // namespace kelvane::qt
