@@ -24,14 +24,21 @@ int32_t PositionOffset(int32_t position) {
 }  // namespace
 
 void Layers::CreateImages() {
-    for (TABitmap* image : {&ScreenBmp, &SceneBmp, &PrevScreenBmp, &RuleBmp, &BgBmp, &PartsBmp}) {
+    for (TABitmap* image : {&ScreenBmp, &SceneBmp, &BgBmp, &PartsBmp}) {
         *image = Filled(kWidth, kHeight, 255);
     }
     MsgMaskPic = Filled(kWidth, kMsgHeight, 0);
     MsgFrameBmp = Filled(kWidth, kMsgHeight, 0);
+    // The transition images are made by the transition that needs them.
+    PrevScreenBmp = TABitmap();
+    RuleBmp = TABitmap();
     CharBmp1 = TABitmap();
     CharBmp2 = TABitmap();
-    white_ = Filled(kWidth, kHeight, 255);
+}
+
+const TABitmap& Layers::White() {
+    if (!white_.HasImage()) white_ = Filled(kWidth, kHeight, 255);
+    return white_;
 }
 
 TABitmap* Layers::Layer(int32_t layer) {
@@ -86,8 +93,8 @@ void Layers::ReadGraphic(int32_t target, int32_t picture, int32_t position) {
     TABitmap colour, mask;
     auto decode = [&](const std::optional<IfpArchive::Part>& part, TABitmap& into,
                       const std::string& name) -> const TABitmap& {
-        if (!part || part->kind == kPictureNone) return white_;
-        into = white_;
+        if (!part || part->kind == kPictureNone) return White();
+        into = Filled(kWidth, kHeight, 255);
         Drew(into);
         int64_t pixels = 0;
         DrawPicture(part->kind, part->bytes, into, x, 0, name, &pixels);

@@ -71,6 +71,9 @@ private:
     void Drew(const TABitmap& image);
     // into := from, counted when it changes anything.
     void Copy(const TABitmap& from, TABitmap& into);
+    // A white image of the screen's size that stays the same, made when first needed: what
+    // a missing picture part reads as.
+    const TABitmap& White();
 
     // What CreateMakeBMP composed from, and what it made.
     struct Composition {
@@ -82,7 +85,7 @@ private:
     const IfpArchive& grp_;
     ScBlock& sc_;
     SysBlock& sys_;
-    TABitmap white_;  // a working image with nothing drawn on it
+    TABitmap white_;  // see White()
     uint64_t cleared_[3] = {};  // each layer's stamp when it was last filled black
     Composition composed_;
     // The picture last read into PartsBmp, and PartsBmp's stamp right after: the interface

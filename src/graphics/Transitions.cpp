@@ -53,6 +53,7 @@ void Transitions::Fade(bool skippable, int32_t done_task) {
     if (skippable) SkipTest();
     if (Finished()) {
         layers.ScreenBmp.Assign(layers.SceneBmp);
+        layers.PrevScreenBmp = TABitmap();  // held only while a transition runs
         state.TaskCode = done_task;
         Present();
         return;
@@ -87,6 +88,8 @@ void Transitions::DispEffect_11() {
         // Shown at once: the next message presents only its own strip, so an unpresented
         // final image would leave the old scene above it (say, after a skipped wipe).
         layers.ScreenBmp.Assign(layers.SceneBmp);
+        layers.PrevScreenBmp = TABitmap();
+        layers.RuleBmp = TABitmap();
         state.TaskCode = kTaskScript;
         Present();
         return;
