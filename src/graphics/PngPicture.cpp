@@ -13,7 +13,25 @@
 namespace kelvane {
 namespace {
 
-constexpr size_t kPixelDataPiece = 512;
+// A file that is whole is read in large pieces; one cut short in small ones, so that it loses
+// few rows (the read that runs past the end fails, and the rows of that piece with it).
+constexpr size_t kWholePiece = 64 * 1024;
+constexpr size_t kCutPiece = 512;
+
+// True when the chunks, followed by their lengths from the signature on, reach an IEND chunk
+// inside the data.
+bool ReachesEnd(std::span<const uint8_t> bytes) {
+    size_t at = 8;
+    while (bytes.size() >= 12 && at <= bytes.size() - 12) {
+        const uint8_t* chunk = bytes.data() + at;
+        const size_t length = (size_t{chunk[0]} << 24) | (size_t{chunk[1]} << 16) |
+                              (size_t{chunk[2]} << 8) | chunk[3];
+        if (std::memcmp(chunk + 4, "IEND", 4) == 0) return true;
+        if (length > bytes.size() - at - 12) return false;
+        at += 12 + length;
+    }
+    return false;
+}
 
 struct PngSession {
     explicit PngSession(std::span<const uint8_t> in) : input(in) {
@@ -60,8 +78,7 @@ struct PngSession {
 bool Run(PngSession& s, PictureTarget& target, std::string& problem) {
     if (setjmp(png_jmpbuf(s.png))) return Failed(s, problem);
     png_set_read_fn(s.png, &s, PngSession::Read);
-    // Pixel data is read in small pieces, so that a cut-off file loses few rows.
-    png_set_compression_buffer_size(s.png, kPixelDataPiece);
+    png_set_compression_buffer_size(s.png, ReachesEnd(s.input) ? kWholePiece : kCutPiece);
     png_read_info(s.png, s.info);
     png_uint_32 width = png_get_image_width(s.png, s.info);
     png_uint_32 height = png_get_image_height(s.png, s.info);
