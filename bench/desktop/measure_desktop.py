@@ -10,7 +10,8 @@ Needs Xvfb and xdotool; libX11 and libXdamage are used through ctypes.
 Printed, one table: launch to the first picture, then for each state (title menu at rest,
 a page waiting with its marker, the same page with the window hidden) the engine's and the
 X server's CPU in % of one core and the repaints per second (damage events on the game
-window), each the median of N one-second windows (9 by default); the resident memory; and
+window), each the median of N one-second windows (9 by default), with the engine's CPU in
+the quietest of them beside it; the resident memory; and
 the CPU and the repaints per second of the fade that opens the story, from its first frame.
 """
 
@@ -143,7 +144,8 @@ def main_window(display):
 
 def measure(pids, x, windows):
     """CPU % of each pid and damage events per second: the medians over `windows` windows of
-    one second, so that a moment when the machine is busy elsewhere does not count."""
+    one second, so that a moment when the machine is busy elsewhere does not count; and the
+    engine's CPU % in the quietest of them, what the work itself costs."""
     cpu_rows = []
     rates = []
     for _ in range(windows):
@@ -156,7 +158,8 @@ def measure(pids, x, windows):
         cpu_rows.append([100 * (b - a) / elapsed for a, b in zip(before, after)])
         rates.append(damage / elapsed if damage is not None else None)
     cpu = [statistics.median(column) for column in zip(*cpu_rows)]
-    return cpu, (statistics.median(rates) if rates[0] is not None else None)
+    quietest = min(row[0] for row in cpu_rows)
+    return cpu, quietest, (statistics.median(rates) if rates[0] is not None else None)
 
 
 def main():
@@ -239,10 +242,11 @@ def main():
             print(f"fade, per second          {fade_cpu / fade_seconds:8.3f} CPU s, "
                   f"{fade_frames / fade_seconds:.0f} repaints")
         print()
-        print(f"{'state':26} {'engine %':>9} {'X server %':>11} {'repaints/s':>11}")
-        for name, cpu, repaints in rows:
+        print(f"{'state':26} {'engine %':>9} {'(quietest)':>11} {'X server %':>11} "
+              f"{'repaints/s':>11}")
+        for name, cpu, quietest, repaints in rows:
             shown = "n/a" if repaints is None else f"{repaints:.1f}"
-            print(f"{name:26} {cpu[0]:9.2f} {cpu[1]:11.2f} {shown:>11}")
+            print(f"{name:26} {cpu[0]:9.2f} {quietest:11.2f} {cpu[1]:11.2f} {shown:>11}")
     finally:
         if player is not None:
             player.kill()
