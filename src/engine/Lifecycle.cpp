@@ -31,9 +31,7 @@ bool Engine::FormCreate() {
 
         layers_.CreateImages();
         message_window_.CreateImages();
-        layers_.ReadGraphic(7, 7, 0);
-        layers_.ReadGraphic(8, 8, 0);
-        layers_.ReadGraphic(9, 10, 0);
+        layers_.ReadGraphics({{7, 7, 0}, {8, 8, 0}, {9, 10, 0}});
 
         OpenSaveFolder();
         saves_.RemoveStaleTemporaries();

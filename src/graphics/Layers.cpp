@@ -1,8 +1,12 @@
 #include "graphics/Layers.h"
 
+#include <future>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "archive/IfpArchive.h"
+#include "engine/Log.h"
 #include "engine/ScBlock.h"
 #include "engine/SysBlock.h"
 #include "graphics/PictureDecoder.h"
@@ -77,33 +81,94 @@ void Layers::ReplaceLayer(int32_t layer, int32_t picture, int32_t position) {
 }
 
 void Layers::ReadGraphic(int32_t target, int32_t picture, int32_t position) {
-    // Only the targets that merge a mask need one; a missing mask part leaves it white.
-    bool masked = target == 1 || target == 2 || target == 8;
-    if (target == 9 && position == 0 && picture != 0 && picture == parts_picture_ &&
-        PartsBmp.Stamp() == parts_stamp_) {
-        sys_.SetCgSeen(picture, true);
-        return;  // PartsBmp holds this picture already
+    ReadGraphics({{target, picture, position}});
+}
+
+void Layers::ReadGraphics(std::initializer_list<GraphicRead> reads) {
+    std::vector<PendingRead> pending;
+    try {
+        for (const GraphicRead& read : reads) {
+            // A target read twice waits for the first read to land (the parts sheet's check).
+            for (const PendingRead& earlier : pending) {
+                if (earlier.read.target == read.target) {
+                    DecodeAndApply(pending);
+                    pending.clear();
+                    break;
+                }
+            }
+            if (read.target == 9 && read.position == 0 && read.picture != 0 &&
+                read.picture == parts_picture_ && PartsBmp.Stamp() == parts_stamp_) {
+                sys_.SetCgSeen(read.picture, true);
+                continue;  // PartsBmp holds this picture already
+            }
+            // Only the targets that merge a mask need one; a missing mask part leaves it white.
+            bool masked = read.target == 1 || read.target == 2 || read.target == 8;
+            pending.push_back(
+                {read, grp_.ReadPicture(read.picture, {masked, PicturePartProblem})});
+            sys_.SetCgSeen(read.picture, true);
+        }
+    } catch (...) {
+        // The reads before the failing one land, as they would have one by one.
+        DecodeAndApply(pending);
+        throw;
     }
-    IfpArchive::PictureParts parts = grp_.ReadPicture(picture, {masked, PicturePartProblem});
-    sys_.SetCgSeen(picture, true);
-    int32_t x = PositionOffset(position);
-    std::string what = "picture " + std::to_string(picture);
-    // A part is drawn on a white working image of its own; without one the plain white image
-    // stands in.
-    TABitmap colour, mask;
-    auto decode = [&](const std::optional<IfpArchive::Part>& part, TABitmap& into,
-                      const std::string& name) -> const TABitmap& {
-        if (!part || part->kind == kPictureNone) return White();
-        into = Filled(kWidth, kHeight, 255);
-        Drew(into);
+    DecodeAndApply(pending);
+}
+
+void Layers::DecodeAndApply(std::vector<PendingRead>& pending) {
+    // Each part is drawn on a white working image of its own, the parts side by side on the
+    // processor's cores; their warnings are held back and written in reading order.
+    struct Decode {
+        Decode(const IfpArchive::Part* part, int32_t x, std::string what)
+            : part(part), x(x), what(std::move(what)) {}
+        const IfpArchive::Part* part;
+        int32_t x;
+        std::string what;
+        TABitmap image;
         int64_t pixels = 0;
-        DrawPicture(part->kind, part->bytes, into, x, 0, name, &pixels);
-        decoded_pixels_ += pixels;
-        return into;
+        std::string warning;
+        void Run() {
+            image = Filled(kWidth, kHeight, 255);
+            DrawPicture(part->kind, part->bytes, image, x, 0, what, &pixels, &warning);
+        }
     };
-    const TABitmap& drawn = decode(parts.main, colour, what);
-    const TABitmap& weights = decode(parts.mask, mask, what + " mask");
-    switch (target) {
+    std::vector<Decode> decodes;
+    decodes.reserve(2 * pending.size());
+    for (PendingRead& p : pending) {
+        std::string what = "picture " + std::to_string(p.read.picture);
+        for (const std::optional<IfpArchive::Part>* part : {&p.parts.main, &p.parts.mask}) {
+            if (*part && (*part)->kind != kPictureNone) {
+                decodes.emplace_back(&**part, PositionOffset(p.read.position),
+                                     part == &p.parts.main ? what : what + " mask");
+            }
+        }
+    }
+    std::vector<std::future<void>> others;
+    for (size_t i = 1; i < decodes.size(); ++i) {
+        others.push_back(std::async(std::launch::async, [&decode = decodes[i]] { decode.Run(); }));
+    }
+    if (!decodes.empty()) decodes[0].Run();
+    for (std::future<void>& other : others) other.get();
+
+    size_t next = 0;
+    for (PendingRead& p : pending) {
+        // Without a part the plain white image stands in.
+        auto take = [&](const std::optional<IfpArchive::Part>& part) -> const TABitmap& {
+            if (!part || part->kind == kPictureNone) return White();
+            Decode& decode = decodes[next++];
+            Drew(decode.image);
+            decoded_pixels_ += decode.pixels;
+            if (!decode.warning.empty()) Warn(decode.warning);
+            return decode.image;
+        };
+        const TABitmap& drawn = take(p.parts.main);
+        const TABitmap& weights = take(p.parts.mask);
+        Apply(p.read, drawn, weights);
+    }
+}
+
+void Layers::Apply(const GraphicRead& read, const TABitmap& drawn, const TABitmap& weights) {
+    switch (read.target) {
         case 0:
             Copy(drawn, BgBmp);
             break;
@@ -129,7 +194,7 @@ void Layers::ReadGraphic(int32_t target, int32_t picture, int32_t position) {
             break;
         case 9:
             Copy(drawn, PartsBmp);
-            parts_picture_ = position == 0 ? picture : 0;
+            parts_picture_ = read.position == 0 ? read.picture : 0;
             parts_stamp_ = PartsBmp.Stamp();
             break;
         default:

@@ -4,12 +4,14 @@
 // fixed interface pictures, loaded from the graphics archive and composed into the scene.
 
 #include <cstdint>
+#include <initializer_list>
+#include <vector>
 
+#include "archive/IfpArchive.h"
 #include "graphics/TABitmap.h"
 
 namespace kelvane {
 
-class IfpArchive;
 class ScBlock;
 class SysBlock;
 
@@ -38,6 +40,14 @@ public:
     // picture shifted by the character position (1 left, 3 right). Marks pictures 200..299
     // as seen. Throws ArchiveError when the archive cannot be opened.
     void ReadGraphic(int32_t target, int32_t picture, int32_t position);
+    struct GraphicRead {
+        int32_t target = 0;
+        int32_t picture = 0;
+        int32_t position = 0;
+    };
+    // ReadGraphic for each, in order, with the pictures decoded side by side: the images, the
+    // warnings and their order, and the work counted are those of reading them one by one.
+    void ReadGraphics(std::initializer_list<GraphicRead> reads);
     // Composes the background and the characters (1 in front of 2) into SceneBmp.
     void CreateMakeBMP();
     // The show instruction's first half: ScreenBmp := SceneBmp, then CreateMakeBMP.
@@ -71,6 +81,14 @@ private:
     void Drew(const TABitmap& image);
     // into := from, counted when it changes anything.
     void Copy(const TABitmap& from, TABitmap& into);
+    // A picture read from the archive and waiting to be decoded and put in its place.
+    struct PendingRead {
+        GraphicRead read;
+        IfpArchive::PictureParts parts;
+    };
+    void DecodeAndApply(std::vector<PendingRead>& pending);
+    // Puts a decoded picture (and its mask) into the read's target.
+    void Apply(const GraphicRead& read, const TABitmap& drawn, const TABitmap& weights);
     // A white image of the screen's size that stays the same, made when first needed: what
     // a missing picture part reads as.
     const TABitmap& White();

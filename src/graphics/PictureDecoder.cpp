@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/Log.h"
 #include "graphics/PictureTarget.h"
@@ -9,7 +10,7 @@
 namespace kelvane {
 
 bool DrawPicture(int16_t kind, std::span<const uint8_t> bytes, TABitmap& target, int32_t x,
-                 int32_t y, std::string_view what, int64_t* decoded) {
+                 int32_t y, std::string_view what, int64_t* decoded, std::string* warning) {
     if (kind == kPictureNone) return false;
     PictureTarget to(target, x, y);
     std::string problem;
@@ -34,7 +35,11 @@ bool DrawPicture(int16_t kind, std::span<const uint8_t> bytes, TABitmap& target,
         std::string line = std::string(what) + ": " + problem;
         std::replace_if(
             line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-        Warn(line);
+        if (warning) {
+            *warning = std::move(line);
+        } else {
+            Warn(line);
+        }
     }
     return whole;
 }

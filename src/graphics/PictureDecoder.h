@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "graphics/TABitmap.h"
@@ -25,8 +26,10 @@ enum PictureKind : int16_t {
 // that yields nothing draws nothing. Each such case writes one warning line naming `what`.
 // Kind 0 (no part) draws nothing, silently. True when the whole picture was drawn.
 // `decoded`, when given, receives the picture's width × height once its header was read
-// (0 before), the work its decoder did.
+// (0 before), the work its decoder did. `warning`, when given, receives the warning line
+// instead of the log (empty when there is none), for a caller that decodes off its thread.
 bool DrawPicture(int16_t kind, std::span<const uint8_t> bytes, TABitmap& target, int32_t x,
-                 int32_t y, std::string_view what, int64_t* decoded = nullptr);
+                 int32_t y, std::string_view what, int64_t* decoded = nullptr,
+                 std::string* warning = nullptr);
 
 }  // namespace kelvane

@@ -7,10 +7,9 @@ namespace kelvane {
 void BuildExtrasScreen(Engine& engine, int32_t background, int32_t parts,
                        const std::function<void()>& draw, int32_t wait_task) {
     Layers& layers = engine.GetLayers();
-    layers.ReadGraphic(0, background, 0);
+    layers.ReadGraphics({{0, background, 0}, {9, parts, 0}});
     layers.ClearBitmap(1);
     layers.ClearBitmap(2);
-    layers.ReadGraphic(9, parts, 0);
     if (draw) draw();
     layers.CreateMakeBMP();
     engine.GetTransitions().StartMenuFade(wait_task);

@@ -16,10 +16,9 @@ void TitleMenu::DispTitleMenu() {
     state.ItemMsgFloat = false;
     engine_.GetMessageWindow().Log().ClearMsgLog();
     engine_.Sound().PlayBGM(1, 1, 0);
-    layers.ReadGraphic(0, 11, 0);
+    layers.ReadGraphics({{0, 11, 0}, {9, 12, 0}});
     layers.ClearBitmap(1);
     layers.ClearBitmap(2);
-    layers.ReadGraphic(9, 12, 0);
     layers.CreateMakeBMP();
     engine_.GetTransitions().StartMenuFade(kTaskWaitTitleMenu);
     state.sc.SetCursorShown(true);

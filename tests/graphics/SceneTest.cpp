@@ -256,5 +256,63 @@ TEST(LayersTest, RebuildingAfterALoadRestoresEveryLayerFromTheBlock) {
     EXPECT_EQ(PixelAt(layers.SceneBmp, 300, 100), (Rgb{199, 0, 0}));  // red at opacity 255
 }
 
+// Reading several pictures at once decodes them side by side; nothing else may differ from
+// reading them one by one: the images, the work counted, and the warnings in their order.
+TEST(LayersTest, PicturesReadTogetherLandAsIfReadOneByOne) {
+    auto pattern = [](int32_t x, int32_t y) {
+        return Rgb{static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 3),
+                   static_cast<uint8_t>((x ^ y) & 0xFF)};
+    };
+    std::vector<uint8_t> cut = MakePng(800, 600, pattern);
+    cut.resize(cut.size() * 6 / 10);
+    const std::map<int, PictureEntry> pictures = {
+        {100, {SolidPng(800, 600, kBlue), {}}},
+        {150, {cut, SolidPng(800, 600, Rgb{0, 0, 0})}},
+        {151, {MakePng(800, 600, pattern), cut}},
+        {152, {SolidPng(800, 600, kRed), {}}},
+    };
+    struct Result {
+        std::vector<std::vector<uint8_t>> rows;
+        int64_t decoded, drawn;
+        std::string warnings;
+    };
+    auto run = [&](bool together) {
+        ScriptGame game({{1, "wait 0\nend\n"}}, pictures);
+        game.Start();
+        Layers& layers = game.Session().GetEngine().GetLayers();
+        const int64_t decoded = layers.DecodedPixels(), drawn = layers.DrawnPixels();
+        testing::internal::CaptureStderr();
+        if (together) {
+            layers.ReadGraphics({{0, 100, 0}, {1, 150, 1}, {2, 151, 3}, {9, 152, 0}, {9, 152, 0}});
+        } else {
+            layers.ReadGraphic(0, 100, 0);
+            layers.ReadGraphic(1, 150, 1);
+            layers.ReadGraphic(2, 151, 3);
+            layers.ReadGraphic(9, 152, 0);
+            layers.ReadGraphic(9, 152, 0);
+        }
+        Result r{{}, layers.DecodedPixels() - decoded, layers.DrawnPixels() - drawn,
+                 testing::internal::GetCapturedStderr()};
+        for (const TABitmap* image :
+             {&layers.BgBmp, &layers.CharBmp1, &layers.CharBmp2, &layers.PartsBmp}) {
+            for (int32_t y = 0; y < image->Height(); ++y) {
+                r.rows.emplace_back(image->Row(y), image->Row(y) + image->Stride());
+            }
+        }
+        return r;
+    };
+    const Result one_by_one = run(false);
+    const Result together = run(true);
+    EXPECT_TRUE(together.rows == one_by_one.rows);
+    EXPECT_EQ(together.decoded, one_by_one.decoded);
+    EXPECT_EQ(together.drawn, one_by_one.drawn);
+    EXPECT_EQ(together.warnings, one_by_one.warnings);
+    const size_t main = together.warnings.find("picture 150: ");
+    const size_t mask = together.warnings.find("picture 151 mask: ");
+    ASSERT_NE(main, std::string::npos) << together.warnings;
+    ASSERT_NE(mask, std::string::npos) << together.warnings;
+    EXPECT_LT(main, mask);
+}
+
 }  // namespace
 }  // namespace kelvane
