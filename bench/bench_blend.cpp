@@ -68,6 +68,27 @@ void DrawRule(benchmark::State& state) {
     }
 }
 
+// A transition frame: the previous screen copied whole, then the blend over it, against the
+// same done a row at a time.
+void FadeFrameCopyThenBlend(benchmark::State& state) {
+    Screens s;
+    TABitmap under = Noise(4);
+    for (auto _ : state) {
+        s.dst.Assign(under);
+        s.src.DrawFade(0, 0, kW, kH, 0, 0, s.dst, 128);
+        benchmark::ClobberMemory();
+    }
+}
+
+void FadeFrameRowByRow(benchmark::State& state) {
+    Screens s;
+    TABitmap under = Noise(4);
+    for (auto _ : state) {
+        s.src.DrawFadeOver(under, s.dst, 128);
+        benchmark::ClobberMemory();
+    }
+}
+
 // Each kernel set this machine can run, over the same screen, row by row.
 void Kernels(benchmark::State& state, const BlendRowSet* set, int which) {
     Screens s;
@@ -90,6 +111,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("DrawFade", DrawFade)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("DrawAlpha", DrawAlpha)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("DrawRule", DrawRule)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FadeFrameCopyThenBlend", FadeFrameCopyThenBlend)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FadeFrameRowByRow", FadeFrameRowByRow)
+        ->Unit(benchmark::kMillisecond);
     static const char* kNames[] = {"fade", "alpha", "rule"};
     for (const kelvane::BlendRowSet& set : kelvane::BlendRowSets()) {
         for (int which = 0; which < 3; ++which) {

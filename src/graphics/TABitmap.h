@@ -78,6 +78,13 @@ public:
                   int32_t srcY, const TABitmap& rule, TABitmap& dst, uint16_t level,
                   uint16_t shift) const;
 
+    // A transition frame: dst := under, then DrawFade (DrawRule) of this image over all of it,
+    // a row at a time, so that each row is still in the cache when the blend reads it (copying
+    // the whole image first would stream it through memory twice). dst takes under's size.
+    void DrawFadeOver(const TABitmap& under, TABitmap& dst, uint16_t opacity) const;
+    void DrawRuleOver(const TABitmap& under, const TABitmap& rule, TABitmap& dst, uint16_t level,
+                      uint16_t shift) const;
+
     // out = this image's colour with the mask's first (blue) byte as the fourth byte; out
     // takes this image's size. Pixels outside a smaller mask count as white (transparent).
     void MergeMask(const TABitmap& mask, TABitmap& out) const;

@@ -1,6 +1,7 @@
 // The blends of TABitmap: checks, clipping, then one row kernel call per row.
 
 #include <algorithm>
+#include <cstring>
 
 #include "graphics/BlendRows.h"
 #include "graphics/BlitClip.h"
@@ -11,6 +12,21 @@ namespace {
 
 // Rule bytes gathered from a 32-bit rule image, a stretch of a row at a time.
 constexpr int32_t kRuleChunk = 256;
+
+// dst := under, each row followed at once by blend(y) while it is in the cache.
+template <typename Blend>
+void CopyEachRowThen(const TABitmap& under, TABitmap& dst, Blend blend) {
+    if (!under.Is32()) {  // an 8-bit map: converted whole, as Assign does
+        dst.Assign(under);
+        for (int32_t y = 0; y < dst.Height(); ++y) blend(y);
+        return;
+    }
+    dst.SetSize32(under.Width(), under.Height());
+    for (int32_t y = 0; y < dst.Height(); ++y) {
+        std::memcpy(dst.Row(y), under.Row(y), static_cast<size_t>(under.Stride()));
+        blend(y);
+    }
+}
 
 }  // namespace
 
@@ -24,6 +40,18 @@ void TABitmap::DrawFade(int32_t dstX, int32_t dstY, int32_t width, int32_t heigh
     for (int32_t y = 0; y < r.height; ++y) {
         fade(Row(r.srcY + y) + 4 * r.srcX, dst.Row(r.dstY + y) + 4 * r.dstX, r.width, a);
     }
+}
+
+void TABitmap::DrawFadeOver(const TABitmap& under, TABitmap& dst, uint16_t opacity) const {
+    CopyEachRowThen(under, dst,
+                    [&](int32_t y) { DrawFade(0, y, dst.width_, 1, 0, y, dst, opacity); });
+}
+
+void TABitmap::DrawRuleOver(const TABitmap& under, const TABitmap& rule, TABitmap& dst,
+                            uint16_t level, uint16_t shift) const {
+    CopyEachRowThen(under, dst, [&](int32_t y) {
+        DrawRule(0, y, dst.width_, 1, 0, y, rule, dst, level, shift);
+    });
 }
 
 void TABitmap::DrawAlpha(int32_t dstX, int32_t dstY, int32_t width, int32_t height, int32_t srcX,

@@ -61,9 +61,8 @@ void Transitions::Fade(bool skippable, int32_t done_task) {
     if (!FrameDue()) return;
     int64_t elapsed = static_cast<int32_t>(Now() - t.StartTick);
     int64_t level = t.Duration > 0 ? elapsed * 255 / t.Duration : elapsed * 255;
-    layers.ScreenBmp.Assign(layers.PrevScreenBmp);
-    layers.SceneBmp.DrawFade(0, 0, Layers::kWidth, Layers::kHeight, 0, 0, layers.ScreenBmp,
-                             static_cast<uint16_t>(level));
+    layers.SceneBmp.DrawFadeOver(layers.PrevScreenBmp, layers.ScreenBmp,
+                                 static_cast<uint16_t>(level));
     Present();
 }
 
@@ -100,10 +99,8 @@ void Transitions::DispEffect_11() {
     }
     int64_t elapsed = static_cast<int32_t>(Now() - t.StartTick);
     int64_t level = t.Duration > 0 ? elapsed * 280 / t.Duration : elapsed * 280;
-    layers.ScreenBmp.Assign(layers.PrevScreenBmp);
-    layers.SceneBmp.DrawRule(0, 0, Layers::kWidth, Layers::kHeight, 0, 0, layers.RuleBmp,
-                             layers.ScreenBmp, static_cast<uint16_t>(level),
-                             static_cast<uint16_t>(t.Softness));
+    layers.SceneBmp.DrawRuleOver(layers.PrevScreenBmp, layers.RuleBmp, layers.ScreenBmp,
+                                 static_cast<uint16_t>(level), static_cast<uint16_t>(t.Softness));
     Present();
     t.Frame += 4;
 }

@@ -99,5 +99,39 @@ TEST(TABitmap, RuleMapIsTheBlueBytesAndForce32MakesItGrey) {
     EXPECT_EQ(again.Row(2)[4], PixelAt(colour, 4, 2)[0]);
 }
 
+// A transition frame drawn a row at a time equals the previous screen copied whole and
+// then blended over; a differently sized target takes the previous screen's size.
+TEST(TABitmap, FramesOverThePreviousScreenEqualCopyThenBlend) {
+    std::mt19937 rng(14);
+    const TABitmap scene = RandomImage(rng, 37, 9);
+    const TABitmap previous = RandomImage(rng, 37, 9);
+    TABitmap rule;
+    RandomImage(rng, 37, 9).ExtractRuleMap(rule);
+    TABitmap grey;  // an 8-bit previous screen is made grey, as Assign makes it
+    RandomImage(rng, 37, 9).ExtractRuleMap(grey);
+    for (const TABitmap* under : {&previous, static_cast<const TABitmap*>(&grey)}) {
+        for (uint16_t level : {0, 77, 256}) {
+            SCOPED_TRACE(testing::Message()
+                         << "level " << level << (under->Is32() ? "" : ", 8-bit"));
+            TABitmap wantFade, gotFade = RandomImage(rng, 3, 2);
+            wantFade.Assign(*under);
+            scene.DrawFade(0, 0, 37, 9, 0, 0, wantFade, level);
+            scene.DrawFadeOver(*under, gotFade, level);
+            TABitmap wantRule, gotRule(37, 9);
+            wantRule.Assign(*under);
+            scene.DrawRule(0, 0, 37, 9, 0, 0, rule, wantRule, level, 3);
+            scene.DrawRuleOver(*under, rule, gotRule, level, 3);
+            for (const auto& [want, got] :
+                 {std::pair{&wantFade, &gotFade}, {&wantRule, &gotRule}}) {
+                ASSERT_EQ(got->Width(), 37);
+                ASSERT_EQ(got->Height(), 9);
+                for (int32_t y = 0; y < 9; ++y) {
+                    EXPECT_EQ(0, std::memcmp(want->Row(y), got->Row(y), 37 * 4)) << "row " << y;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kelvane::test
