@@ -103,8 +103,7 @@ void Layers::ReadGraphics(std::initializer_list<GraphicRead> reads) {
             }
             // Only the targets that merge a mask need one; a missing mask part leaves it white.
             bool masked = read.target == 1 || read.target == 2 || read.target == 8;
-            pending.push_back(
-                {read, grp_.ReadPicture(read.picture, {masked, PicturePartProblem})});
+            pending.push_back({read, grp_.ReadPicture(read.picture, {masked, PicturePartProblem})});
             sys_.SetCgSeen(read.picture, true);
         }
     } catch (...) {
