@@ -79,10 +79,11 @@ bool GameWindow::PresentDue() const {
 }
 
 void GameWindow::RepaintDirty() {
-    // Painted now rather than posted: a frame costs no extra pass of the event loop.
-    repaint(ToWindow(dirty_));
-    dirty_ = QRect();
+    // The frames are paced from the start of one paint to the next.
     since_repaint_.restart();
+    const QRect dirty = std::exchange(dirty_, QRect());
+    // Painted now rather than posted: a frame costs no extra pass of the event loop.
+    repaint(ToWindow(dirty));
 }
 
 void GameWindow::paintEvent(QPaintEvent* event) {
