@@ -11,8 +11,8 @@ Printed, one table: launch to the first picture, then for each state (title menu
 a page waiting with its marker, the same page with the window hidden) the engine's and the
 X server's CPU in % of one core and the repaints per second (damage events on the game
 window), each the median of N one-second windows (9 by default), with the engine's CPU in
-the quietest of them beside it; the resident memory; and
-the CPU and the repaints per second of the fade that opens the story, from its first frame.
+the quietest of them beside it; the resident memory; and the CPU and the repaints per second
+of the fade that opens the story, from its first frame.
 """
 
 import argparse
@@ -216,11 +216,12 @@ def main():
         click(100, 340)  # NEW GAME
         # The story opens with a 0.8 s fade; its first frame comes once the scene's pictures
         # are read, and the fade is measured from there (reading them is not fading).
-        fade_seconds = 0.7
-        fade_frames = fade_cpu = None
+        fade_frames = fade_cpu = fade_elapsed = None
         if x.count_damage(3.0, until_first=True):
             before = cpu_seconds(player.pid)
-            fade_frames = x.count_damage(fade_seconds)
+            fade_start = time.monotonic()
+            fade_frames = x.count_damage(0.7)
+            fade_elapsed = time.monotonic() - fade_start
             fade_cpu = cpu_seconds(player.pid) - before
         subprocess.run(["xdotool", "mousemove", str(wx + 400), str(wy + 200)],
                        env={"DISPLAY": display}, check=True)
@@ -239,8 +240,8 @@ def main():
         if fade_frames is None:
             print("fade                          n/a (no repaint counted)")
         else:
-            print(f"fade, per second          {fade_cpu / fade_seconds:8.3f} CPU s, "
-                  f"{fade_frames / fade_seconds:.0f} repaints")
+            print(f"fade, per second          {fade_cpu / fade_elapsed:8.3f} CPU s, "
+                  f"{fade_frames / fade_elapsed:.0f} repaints")
         print()
         print(f"{'state':26} {'engine %':>9} {'(quietest)':>11} {'X server %':>11} "
               f"{'repaints/s':>11}")
