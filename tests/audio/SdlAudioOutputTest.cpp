@@ -58,15 +58,19 @@ bool WaitUntil(const std::function<bool()>& done) {
 }
 
 TEST(SdlAudioOutputTest, PullsWhilePlayingAndNotAfterTheStreamIsTakenAway) {
-    // "dummy" as the tests run; a driver that does not exist falls back to it.
-    for (const char* driver : {"dummy", "nonexistent"}) {
+    // "dummy" as the tests run; a driver that does not exist falls back to it. The device is
+    // opened by the first SetStream, or ahead on a thread of its own.
+    const std::pair<const char*, bool> cases[] = {
+        {"dummy", false}, {"dummy", true}, {"nonexistent", false}, {"nonexistent", true}};
+    for (const auto& [driver, ahead] : cases) {
         ScopedEnv env("SDL_AUDIODRIVER", driver);
         SdlAudioOutput output;
         EXPECT_EQ(output.Pace(), AudioPace::RealTime);
         EXPECT_EQ(output.Driver(), "") << "nothing is opened before a stream is set";
+        if (ahead) output.OpenAhead();
         CountingStream stream;
         output.SetStream(&stream);
-        EXPECT_EQ(output.Driver(), "dummy") << driver;
+        EXPECT_EQ(output.Driver(), "dummy") << driver << (ahead ? ", opened ahead" : "");
         ASSERT_TRUE(WaitUntil([&] { return stream.pulled >= 4 * 4096; })) << driver;
         EXPECT_EQ(stream.pulled % 4, 0u) << "whole frames";
 

@@ -38,6 +38,8 @@ int RunQtGame(int argc, char** argv, const std::function<EventSink*(Platform&)>&
     // From here on a signal waits for the event loop, which it then ends.
     const qt::QuitSignals signals_;
     qt::QtPlatform platform;
+    // The sound device opens while the game reads its files and pictures.
+    platform.Audio().OpenAhead();
     EventSink* const sink = start(platform);
     if (sink == nullptr) return 1;
     const bool start_failed = platform.ErrorShown();

@@ -8,17 +8,32 @@
 namespace kelvane {
 
 SdlAudioOutput::~SdlAudioOutput() {
+    if (opening_.joinable()) opening_.join();
     Close();
+}
+
+void SdlAudioOutput::OpenAhead() {
+    if (tried_) return;
+    tried_ = true;
+    opening_ = std::thread([this] {
+        OpenOnce();
+        SDL_TLSCleanup();  // SDL's per-thread error text, which it keeps for its own threads only
+    });
+}
+
+void SdlAudioOutput::OpenOnce() {
+    if (!Open()) {
+        std::fprintf(stderr, "kelvane: no sound output (%s); the game runs silent\n",
+                     SDL_GetError());
+    }
 }
 
 void SdlAudioOutput::SetStream(AudioStream* stream) {
     if (stream != nullptr && !tried_) {
         tried_ = true;
-        if (!Open()) {
-            std::fprintf(stderr, "kelvane: no sound output (%s); the game runs silent\n",
-                         SDL_GetError());
-        }
+        OpenOnce();
     }
+    if (opening_.joinable()) opening_.join();
     if (device_ == 0) {
         stream_ = stream;
         return;
