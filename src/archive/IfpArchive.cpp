@@ -113,6 +113,29 @@ IfpArchive::PictureParts IfpArchive::ReadPicture(int index, const PictureRead& r
     return parts;
 }
 
+IfpArchive::PictureParts IfpArchive::ReadPictureQuietly(int index, bool mask) const {
+    PictureParts parts;
+    if (index < 0 || index >= kIfpEntryCount) return parts;
+    const TIfpEntry& entry = dir_[static_cast<size_t>(index)];
+    try {
+        ArchiveFile file(path_);
+        auto read_part = [&](int16_t kind, int64_t offset, int64_t size) -> std::optional<Part> {
+            if (kind == kKindNone || size > kHeadBytes) return std::nullopt;
+            auto bytes = file.Read(offset, size);
+            if (!bytes) return std::nullopt;
+            return Part{kind, std::move(*bytes)};
+        };
+        parts.main = read_part(entry.Kind, entry.Offset, entry.Size);
+        if (mask) {
+            parts.mask = read_part(entry.MaskKind, int64_t{entry.Offset} + entry.Size,
+                                   entry.MaskSize);
+        }
+    } catch (const ArchiveError&) {
+        return {};
+    }
+    return parts;
+}
+
 std::optional<std::vector<uint8_t>> IfpArchive::ReadScript(int index) const {
     const TIfpEntry* entry = Entry(index);
     ArchiveFile file(path_);

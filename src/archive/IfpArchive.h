@@ -62,6 +62,10 @@ public:
     // only when `read.check` accepts its head; a refused part yields nothing, and a warning
     // says so once per part.
     PictureParts ReadPicture(int index, const PictureRead& read = {}) const;
+    // ReadPicture for reading ahead, on any thread: never warns and never throws. A part
+    // that ReadPicture would warn about or check first (outside the file, longer than
+    // kHeadBytes) is left out, as is everything when the file cannot be opened.
+    PictureParts ReadPictureQuietly(int index, bool mask) const;
 
     // The bytes of entry `index` when its kind is 21 (a compiled script); otherwise nothing.
     // Bad numbers and parts outside the file yield nothing, with a warning.

@@ -11,6 +11,7 @@ Engine::Engine(Platform& platform, Options options)
       save_dir_(std::move(options.save_dir)),
       installed_game_(options.installed_game),
       seed_(options.seed) {
+    layers_.ReadAhead(std::move(options.read_ahead));
     RegisterTasks();
     sound_.SetVoiceListener(
         [this](const std::u16string& path) { debug_window_.ShowVoicePath(path); });

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "archive/IfpArchive.h"
@@ -46,7 +47,15 @@ public:
         std::optional<std::filesystem::path> save_dir;
         // A game installed for every user: its folder is never written.
         bool installed_game = false;
+        // Pictures being decoded ahead for start-up, or null.
+        std::shared_ptr<PictureReadAhead> read_ahead;
     };
+
+    // Starts decoding, on a thread of its own, the pictures that start-up and the title
+    // menu read first, for a player with other work meanwhile (the window system's start).
+    // Null when the graphics archive cannot be opened: FormCreate then says why.
+    static std::shared_ptr<PictureReadAhead> ReadStartUpPicturesAhead(
+        const std::filesystem::path& game_dir);
 
     Engine(Platform& platform, Options options);
 

@@ -17,6 +17,22 @@ constexpr char16_t kQuitQuestion[] = u"ゲームを終了しますか？";
 
 }  // namespace
 
+std::shared_ptr<PictureReadAhead> Engine::ReadStartUpPicturesAhead(
+    const std::filesystem::path& game_dir) {
+    std::optional<std::filesystem::path> grp = GameFolder(game_dir).Resolve("GRP.IFP");
+    if (!grp) return nullptr;
+    try {
+        // FormCreate's reads, then the title menu's (a frame with its mask; the rest without).
+        return std::make_shared<PictureReadAhead>(
+            IfpArchive::Open(*grp), std::vector<PictureReadAhead::Request>{
+                                        {7, 0, false}, {8, 0, true}, {10, 0, false},
+                                        {TitleMenu::kBackPicture, 0, false},
+                                        {TitleMenu::kMenuPicture, 0, false}});
+    } catch (const ArchiveError&) {
+        return nullptr;
+    }
+}
+
 bool Engine::FormCreate() {
     state_.sc.SetCursorShown(false);
     platform_.Input().SetCursorVisible(false);

@@ -1,5 +1,6 @@
 #include "graphics/Layers.h"
 
+#include <algorithm>
 #include <future>
 #include <string>
 #include <utility>
@@ -123,42 +124,53 @@ void Layers::DecodeAndApply(std::vector<PendingRead>& pending) {
         const IfpArchive::Part* part;
         int32_t x;
         std::string what;
-        TABitmap image;
-        int64_t pixels = 0;
-        std::string warning;
-        void Run() {
-            image = Filled(kWidth, kHeight, 255);
-            DrawPicture(part->kind, part->bytes, image, x, 0, what, &pixels, &warning);
+        DecodedPart drawn;
+        bool from_ahead = false;
+        void Run(PictureReadAhead* ahead) {
+            if (ahead) {
+                if (std::optional<DecodedPart> taken = ahead->Take(part->kind, part->bytes, x, what)) {
+                    drawn = std::move(*taken);
+                    from_ahead = true;
+                    return;
+                }
+            }
+            drawn = DecodePart(part->kind, part->bytes, x, what);
         }
     };
     std::vector<Decode> decodes;
     decodes.reserve(2 * pending.size());
     for (PendingRead& p : pending) {
-        std::string what = "picture " + std::to_string(p.read.picture);
-        for (const std::optional<IfpArchive::Part>* part : {&p.parts.main, &p.parts.mask}) {
-            if (*part && (*part)->kind != kPictureNone) {
-                decodes.emplace_back(&**part, PositionOffset(p.read.position),
-                                     part == &p.parts.main ? what : what + " mask");
+        for (bool mask : {false, true}) {
+            const std::optional<IfpArchive::Part>& part = mask ? p.parts.mask : p.parts.main;
+            if (part && part->kind != kPictureNone) {
+                decodes.emplace_back(&*part, PositionOffset(p.read.position),
+                                     PartName(p.read.picture, mask));
             }
         }
     }
+    PictureReadAhead* ahead = ahead_.get();
     std::vector<std::future<void>> others;
     for (size_t i = 1; i < decodes.size(); ++i) {
-        others.push_back(std::async(std::launch::async, [&decode = decodes[i]] { decode.Run(); }));
+        others.push_back(std::async(std::launch::async,
+                                    [&decode = decodes[i], ahead] { decode.Run(ahead); }));
     }
-    if (!decodes.empty()) decodes[0].Run();
+    if (!decodes.empty()) decodes[0].Run(ahead);
     for (std::future<void>& other : others) other.get();
+    if (ahead && !decodes.empty() &&
+        std::none_of(decodes.begin(), decodes.end(), [](const Decode& d) { return d.from_ahead; })) {
+        ahead_.reset();
+    }
 
     size_t next = 0;
     for (PendingRead& p : pending) {
         // Without a part the plain white image stands in.
         auto take = [&](const std::optional<IfpArchive::Part>& part) -> const TABitmap& {
             if (!part || part->kind == kPictureNone) return White();
-            Decode& decode = decodes[next++];
-            Drew(decode.image);
-            decoded_pixels_ += decode.pixels;
-            if (!decode.warning.empty()) Warn(decode.warning);
-            return decode.image;
+            DecodedPart& drawn = decodes[next++].drawn;
+            Drew(drawn.image);
+            decoded_pixels_ += drawn.pixels;
+            if (!drawn.warning.empty()) Warn(drawn.warning);
+            return drawn.image;
         };
         const TABitmap& drawn = take(p.parts.main);
         const TABitmap& weights = take(p.parts.mask);

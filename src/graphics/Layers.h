@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "archive/IfpArchive.h"
+#include "graphics/PictureReadAhead.h"
 #include "graphics/TABitmap.h"
 
 namespace kelvane {
@@ -48,6 +50,9 @@ public:
     // ReadGraphic for each, in order, with the pictures decoded side by side: the images, the
     // warnings and their order, and the work counted are those of reading them one by one.
     void ReadGraphics(std::initializer_list<GraphicRead> reads);
+    // Reads take their parts from `ahead` when it drew them; the first read that finds
+    // nothing there ends it (the pictures read ahead are not coming).
+    void ReadAhead(std::shared_ptr<PictureReadAhead> ahead) { ahead_ = std::move(ahead); }
     // Composes the background and the characters (1 in front of 2) into SceneBmp.
     void CreateMakeBMP();
     // The show instruction's first half: ScreenBmp := SceneBmp, then CreateMakeBMP.
@@ -104,6 +109,7 @@ private:
     ScBlock& sc_;
     SysBlock& sys_;
     TABitmap white_;  // see White()
+    std::shared_ptr<PictureReadAhead> ahead_;
     uint64_t cleared_[3] = {};  // each layer's stamp when it was last filled black
     Composition composed_;
     // The picture last read into PartsBmp, and PartsBmp's stamp right after: the interface

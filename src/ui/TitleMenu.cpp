@@ -16,7 +16,7 @@ void TitleMenu::DispTitleMenu() {
     state.ItemMsgFloat = false;
     engine_.GetMessageWindow().Log().ClearMsgLog();
     engine_.Sound().PlayBGM(1, 1, 0);
-    layers.ReadGraphics({{0, 11, 0}, {9, 12, 0}});
+    layers.ReadGraphics({{0, kBackPicture, 0}, {9, kMenuPicture, 0}});
     layers.ClearBitmap(1);
     layers.ClearBitmap(2);
     layers.CreateMakeBMP();

@@ -12,6 +12,9 @@ class Engine;
 
 class TitleMenu {
 public:
+    // The background and the parts sheet (the lit items) of the title menu.
+    static constexpr int32_t kBackPicture = 11;
+    static constexpr int32_t kMenuPicture = 12;
     // Items: 1 new game, 2 load, 3 end, 4 extras; boxes of 160 × 40 from (32, 320) down.
     static constexpr int32_t kLeft = 32;
     static constexpr int32_t kRight = 191;

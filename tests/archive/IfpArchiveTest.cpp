@@ -73,6 +73,31 @@ TEST(IfpArchiveTest, EntriesPointingOutsideTheFileOrNumbersOutsideTheDirectoryYi
     }
 }
 
+// Reading ahead reads what a reading reads, or nothing; it never warns and never throws.
+TEST(IfpArchiveTest, QuietReadsGetTheSamePartsOrNothingAndSayNothing) {
+    TempDir dir;
+    ArchiveBuilder builder;
+    builder.Add(1, kKindPng, Bytes({1, 2, 3}), kKindBmp, Bytes({4, 5}));
+    builder.SetRawEntry(2, {kKindPng, kKindPng, kIfpDataStart, 3, 0x7FFFFFFF});  // mask outside
+    builder.SetRawEntry(3, {kKindPng, 0, kIfpDataStart, 0x7FFFFFFF, 0});          // main outside
+    builder.Write(dir / "GRP.IFP");
+    IfpArchive archive = IfpArchive::Open(dir / "GRP.IFP");
+
+    testing::internal::CaptureStderr();
+    for (bool mask : {false, true}) {
+        auto parts = archive.ReadPictureQuietly(1, mask);
+        ASSERT_TRUE(parts.main);
+        EXPECT_EQ(parts.main->bytes, Bytes({1, 2, 3}));
+        EXPECT_EQ(parts.mask.has_value(), mask);
+    }
+    auto main_only = archive.ReadPictureQuietly(2, true);
+    EXPECT_TRUE(main_only.main && !main_only.mask);
+    for (int index : {3, -1, 2048}) EXPECT_FALSE(archive.ReadPictureQuietly(index, true).main);
+    std::filesystem::remove(dir / "GRP.IFP");
+    EXPECT_FALSE(archive.ReadPictureQuietly(1, true).main);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST(IfpArchiveTest, OpenAndReadFailuresRaiseArchiveErrors) {
     TempDir dir;
     EXPECT_THROW(IfpArchive::Open(dir / "missing.IFP"), ArchiveError);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Engine.h"
 #include "graphics/Layers.h"
 #include "support/TestGame.h"
 
@@ -256,9 +257,10 @@ TEST(LayersTest, RebuildingAfterALoadRestoresEveryLayerFromTheBlock) {
     EXPECT_EQ(PixelAt(layers.SceneBmp, 300, 100), (Rgb{199, 0, 0}));  // red at opacity 255
 }
 
-// Reading several pictures at once decodes them side by side; nothing else may differ from
-// reading them one by one: the images, the work counted, and the warnings in their order.
-TEST(LayersTest, PicturesReadTogetherLandAsIfReadOneByOne) {
+// Reading several pictures at once decodes them side by side, and a reading may find its
+// parts already drawn by a read-ahead; nothing else may differ from reading them one by one:
+// the images, the work counted, and the warnings in their order.
+TEST(LayersTest, PicturesReadTogetherOrAheadLandAsIfReadOneByOne) {
     auto pattern = [](int32_t x, int32_t y) {
         return Rgb{static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 3),
                    static_cast<uint8_t>((x ^ y) & 0xFF)};
@@ -276,20 +278,31 @@ TEST(LayersTest, PicturesReadTogetherLandAsIfReadOneByOne) {
         int64_t decoded, drawn;
         std::string warnings;
     };
-    auto run = [&](bool together) {
+    enum class Way { OneByOne, Together, Ahead };
+    auto run = [&](Way way) {
         ScriptGame game({{1, "wait 0\nend\n"}}, pictures);
         game.Start();
-        Layers& layers = game.Session().GetEngine().GetLayers();
+        Engine& engine = game.Session().GetEngine();
+        Layers& layers = engine.GetLayers();
+        if (way == Way::Ahead) {
+            // One request at the wrong place (not taken), and 152 asked for once though read
+            // twice (the second read finds the parts sheet holding it).
+            layers.ReadAhead(std::make_shared<PictureReadAhead>(
+                IfpArchive::Open(*engine.Folder().Resolve("GRP.IFP")),
+                std::vector<PictureReadAhead::Request>{
+                    {100, 200, false}, {151, 200, true}, {150, -200, true}, {100, 0, false},
+                    {152, 0, false}}));
+        }
         const int64_t decoded = layers.DecodedPixels(), drawn = layers.DrawnPixels();
         testing::internal::CaptureStderr();
-        if (together) {
-            layers.ReadGraphics({{0, 100, 0}, {1, 150, 1}, {2, 151, 3}, {9, 152, 0}, {9, 152, 0}});
-        } else {
+        if (way == Way::OneByOne) {
             layers.ReadGraphic(0, 100, 0);
             layers.ReadGraphic(1, 150, 1);
             layers.ReadGraphic(2, 151, 3);
             layers.ReadGraphic(9, 152, 0);
             layers.ReadGraphic(9, 152, 0);
+        } else {
+            layers.ReadGraphics({{0, 100, 0}, {1, 150, 1}, {2, 151, 3}, {9, 152, 0}, {9, 152, 0}});
         }
         Result r{{}, layers.DecodedPixels() - decoded, layers.DrawnPixels() - drawn,
                  testing::internal::GetCapturedStderr()};
@@ -301,17 +314,41 @@ TEST(LayersTest, PicturesReadTogetherLandAsIfReadOneByOne) {
         }
         return r;
     };
-    const Result one_by_one = run(false);
-    const Result together = run(true);
-    EXPECT_TRUE(together.rows == one_by_one.rows);
-    EXPECT_EQ(together.decoded, one_by_one.decoded);
-    EXPECT_EQ(together.drawn, one_by_one.drawn);
-    EXPECT_EQ(together.warnings, one_by_one.warnings);
-    const size_t main = together.warnings.find("picture 150: ");
-    const size_t mask = together.warnings.find("picture 151 mask: ");
-    ASSERT_NE(main, std::string::npos) << together.warnings;
-    ASSERT_NE(mask, std::string::npos) << together.warnings;
+    const Result one_by_one = run(Way::OneByOne);
+    for (Way way : {Way::Together, Way::Ahead}) {
+        const Result other = run(way);
+        EXPECT_TRUE(other.rows == one_by_one.rows);
+        EXPECT_EQ(other.decoded, one_by_one.decoded);
+        EXPECT_EQ(other.drawn, one_by_one.drawn);
+        EXPECT_EQ(other.warnings, one_by_one.warnings);
+    }
+    const size_t main = one_by_one.warnings.find("picture 150: ");
+    const size_t mask = one_by_one.warnings.find("picture 151 mask: ");
+    ASSERT_NE(main, std::string::npos) << one_by_one.warnings;
+    ASSERT_NE(mask, std::string::npos) << one_by_one.warnings;
     EXPECT_LT(main, mask);
+}
+
+// What was read ahead is kept only until a reading finds nothing of it: then the pictures
+// read ahead are not coming, and their memory goes.
+TEST(LayersTest, AReadingThatFindsNothingReadAheadEndsTheReadAhead) {
+    ScriptGame game({{1, "wait 0\nend\n"}}, {{100, {SolidPng(800, 600, kBlue), {}}},
+                                             {101, {SolidPng(800, 600, kRed), {}}},
+                                             {102, {SolidPng(800, 600, kRed), {}}}});
+    game.Start();
+    Engine& engine = game.Session().GetEngine();
+    Layers& layers = engine.GetLayers();
+    auto ahead = std::make_shared<PictureReadAhead>(
+        IfpArchive::Open(*engine.Folder().Resolve("GRP.IFP")),
+        std::vector<PictureReadAhead::Request>{{100, 0, false}, {101, 0, false}});
+    std::weak_ptr<PictureReadAhead> watch = ahead;
+    layers.ReadAhead(std::move(ahead));
+    layers.ReadGraphic(0, 100, 0);
+    EXPECT_FALSE(watch.expired()) << "a reading that took its part keeps the rest";
+    EXPECT_EQ(PixelAt(layers.BgBmp, 10, 10), kBlue);
+    layers.ReadGraphic(0, 102, 0);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(PixelAt(layers.BgBmp, 10, 10), kRed);
 }
 
 }  // namespace
