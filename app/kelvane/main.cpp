@@ -36,13 +36,17 @@ int main(int argc, char** argv) {
     if (options->headless) return RunHeadless(*options);
 
     // The first pictures are decoded while the window system starts.
-    std::shared_ptr<PictureReadAhead> read_ahead = Engine::ReadStartUpPicturesAhead(options->game_dir);
+    std::shared_ptr<PictureReadAhead> read_ahead =
+        Engine::ReadStartUpPicturesAhead(options->game_dir);
     std::unique_ptr<Engine> engine;
-    return RunQtGame(argc, argv, [&](Platform& platform) -> EventSink* {
-        engine = std::make_unique<Engine>(
-            platform, Engine::Options{options->game_dir, options->seed, options->save_dir,
-                                      options->installed_game, std::move(read_ahead)});
-        engine->FormCreate();
-        return engine.get();
-    }, [&] { engine->Shutdown(); });
+    return RunQtGame(
+        argc, argv,
+        [&](Platform& platform) -> EventSink* {
+            engine = std::make_unique<Engine>(
+                platform, Engine::Options{options->game_dir, options->seed, options->save_dir,
+                                          options->installed_game, std::move(read_ahead)});
+            engine->FormCreate();
+            return engine.get();
+        },
+        [&] { engine->Shutdown(); });
 }

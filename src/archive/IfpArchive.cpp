@@ -127,8 +127,8 @@ IfpArchive::PictureParts IfpArchive::ReadPictureQuietly(int index, bool mask) co
         };
         parts.main = read_part(entry.Kind, entry.Offset, entry.Size);
         if (mask) {
-            parts.mask = read_part(entry.MaskKind, int64_t{entry.Offset} + entry.Size,
-                                   entry.MaskSize);
+            parts.mask =
+                read_part(entry.MaskKind, int64_t{entry.Offset} + entry.Size, entry.MaskSize);
         }
     } catch (const ArchiveError&) {
         return {};

@@ -24,10 +24,12 @@ std::shared_ptr<PictureReadAhead> Engine::ReadStartUpPicturesAhead(
     try {
         // FormCreate's reads, then the title menu's (a frame with its mask; the rest without).
         return std::make_shared<PictureReadAhead>(
-            IfpArchive::Open(*grp), std::vector<PictureReadAhead::Request>{
-                                        {7, 0, false}, {8, 0, true}, {10, 0, false},
-                                        {TitleMenu::kBackPicture, 0, false},
-                                        {TitleMenu::kMenuPicture, 0, false}});
+            IfpArchive::Open(*grp),
+            std::vector<PictureReadAhead::Request>{{7, 0, false},
+                                                   {8, 0, true},
+                                                   {10, 0, false},
+                                                   {TitleMenu::kBackPicture, 0, false},
+                                                   {TitleMenu::kMenuPicture, 0, false}});
     } catch (const ArchiveError&) {
         return nullptr;
     }

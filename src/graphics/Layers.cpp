@@ -128,7 +128,8 @@ void Layers::DecodeAndApply(std::vector<PendingRead>& pending) {
         bool from_ahead = false;
         void Run(PictureReadAhead* ahead) {
             if (ahead) {
-                if (std::optional<DecodedPart> taken = ahead->Take(part->kind, part->bytes, x, what)) {
+                if (std::optional<DecodedPart> taken =
+                        ahead->Take(part->kind, part->bytes, x, what)) {
                     drawn = std::move(*taken);
                     from_ahead = true;
                     return;
@@ -151,13 +152,14 @@ void Layers::DecodeAndApply(std::vector<PendingRead>& pending) {
     PictureReadAhead* ahead = ahead_.get();
     std::vector<std::future<void>> others;
     for (size_t i = 1; i < decodes.size(); ++i) {
-        others.push_back(std::async(std::launch::async,
-                                    [&decode = decodes[i], ahead] { decode.Run(ahead); }));
+        others.push_back(
+            std::async(std::launch::async, [&decode = decodes[i], ahead] { decode.Run(ahead); }));
     }
     if (!decodes.empty()) decodes[0].Run(ahead);
     for (std::future<void>& other : others) other.get();
     if (ahead && !decodes.empty() &&
-        std::none_of(decodes.begin(), decodes.end(), [](const Decode& d) { return d.from_ahead; })) {
+        std::none_of(decodes.begin(), decodes.end(),
+                     [](const Decode& d) { return d.from_ahead; })) {
         ahead_.reset();
     }
 

@@ -79,7 +79,7 @@ TEST(IfpArchiveTest, QuietReadsGetTheSamePartsOrNothingAndSayNothing) {
     ArchiveBuilder builder;
     builder.Add(1, kKindPng, Bytes({1, 2, 3}), kKindBmp, Bytes({4, 5}));
     builder.SetRawEntry(2, {kKindPng, kKindPng, kIfpDataStart, 3, 0x7FFFFFFF});  // mask outside
-    builder.SetRawEntry(3, {kKindPng, 0, kIfpDataStart, 0x7FFFFFFF, 0});          // main outside
+    builder.SetRawEntry(3, {kKindPng, 0, kIfpDataStart, 0x7FFFFFFF, 0});         // main outside
     builder.Write(dir / "GRP.IFP");
     IfpArchive archive = IfpArchive::Open(dir / "GRP.IFP");
 

@@ -289,9 +289,11 @@ TEST(LayersTest, PicturesReadTogetherOrAheadLandAsIfReadOneByOne) {
             // twice (the second read finds the parts sheet holding it).
             layers.ReadAhead(std::make_shared<PictureReadAhead>(
                 IfpArchive::Open(*engine.Folder().Resolve("GRP.IFP")),
-                std::vector<PictureReadAhead::Request>{
-                    {100, 200, false}, {151, 200, true}, {150, -200, true}, {100, 0, false},
-                    {152, 0, false}}));
+                std::vector<PictureReadAhead::Request>{{100, 200, false},
+                                                       {151, 200, true},
+                                                       {150, -200, true},
+                                                       {100, 0, false},
+                                                       {152, 0, false}}));
         }
         const int64_t decoded = layers.DecodedPixels(), drawn = layers.DrawnPixels();
         testing::internal::CaptureStderr();
