@@ -22,6 +22,11 @@ TABitmap Filled(int32_t width, int32_t height, uint8_t grey) {
     return image;
 }
 
+// The targets that merge a mask into their picture.
+bool TakesMask(int32_t target) {
+    return target == 1 || target == 2 || target == 8;
+}
+
 int32_t PositionOffset(int32_t position) {
     return position == 1 ? -200 : position == 3 ? 200 : 0;
 }
@@ -103,8 +108,8 @@ void Layers::ReadGraphics(std::initializer_list<GraphicRead> reads) {
                 continue;  // PartsBmp holds this picture already
             }
             // Only the targets that merge a mask need one; a missing mask part leaves it white.
-            bool masked = read.target == 1 || read.target == 2 || read.target == 8;
-            pending.push_back({read, grp_.ReadPicture(read.picture, {masked, PicturePartProblem})});
+            pending.push_back({read, grp_.ReadPicture(read.picture,
+                                                      {TakesMask(read.target), PicturePartProblem})});
             sys_.SetCgSeen(read.picture, true);
         }
     } catch (...) {
@@ -175,7 +180,9 @@ void Layers::DecodeAndApply(std::vector<PendingRead>& pending) {
             return drawn.image;
         };
         const TABitmap& drawn = take(p.parts.main);
-        const TABitmap& weights = take(p.parts.mask);
+        // The other targets never look at a mask, nor keep a white one for it.
+        static const TABitmap kNoMask;
+        const TABitmap& weights = TakesMask(p.read.target) ? take(p.parts.mask) : kNoMask;
         Apply(p.read, drawn, weights);
     }
 }
@@ -204,6 +211,8 @@ void Layers::Apply(const GraphicRead& read, const TABitmap& drawn, const TABitma
         case 8:
             drawn.MergeMask(weights, MsgFrameBmp);
             Drew(MsgFrameBmp);
+            // The frame is drawn from its top 176 rows only; the rest of the merge is let go.
+            MsgFrameBmp.SetSize32(kWidth, kMsgHeight);
             break;
         case 9:
             Copy(drawn, PartsBmp);
