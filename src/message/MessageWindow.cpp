@@ -15,7 +15,10 @@ constexpr int32_t kTop = Layers::kMsgTop;
 }  // namespace
 
 void MessageWindow::CreateImages() {
-    for (TABitmap* image : {&MsgBmp, &MsgWipeBmp, &MsgAuxBmp}) image->SetSize32(kWidth, kHeight);
+    MsgBmp.SetSize32(kWidth, kHeight);
+    // The wipe's images are made by each wipe and let go when it ends.
+    MsgWipeBmp = TABitmap();
+    MsgAuxBmp = TABitmap();
 }
 
 void MessageWindow::DrawEmptyWindow(TABitmap& out) {
@@ -75,8 +78,10 @@ void MessageWindow::DispMessage() {
     MessageState& msg = state.msg;
     const InputState& in = state.input;
     Layers& layers = engine_.GetLayers();
-    if (msg.MsgProgress == 0) {
-        layers.ScreenBmp.Assign(layers.SceneBmp);
+    if (msg.MsgProgress == 0) layers.ScreenBmp.Assign(layers.SceneBmp);
+    // A wipe resumed without its images (a game loaded in the middle of one) starts them anew.
+    if (msg.MsgProgress == 0 || !MsgWipeBmp.HasImage()) {
+        MsgWipeBmp.SetSize32(kWidth, kHeight);
         DrawEmptyWindow(MsgWipeBmp);
         layers.MsgMaskPic.ExtractRuleMap(MsgAuxBmp);
     }
@@ -101,6 +106,8 @@ void MessageWindow::DispMessage() {
     }
     if (msg.MsgProgress < 85 * msg.MsgLinesUsed) return;
     Present(MsgBmp);
+    MsgWipeBmp = TABitmap();
+    MsgAuxBmp = TABitmap();
     msg.MsgProgress = 0;
     msg.AutoClock = 0;
     state.TaskCode = kTaskWaitMessage;

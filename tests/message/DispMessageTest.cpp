@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Engine.h"
 #include "support/TestGame.h"
 
 namespace kelvane {
@@ -81,6 +82,38 @@ TEST(DispMessageTest, ATypedPageShowsTheOrangeNameAndOutlinedWhiteText) {
     EXPECT_GT(count(30, 424 + 60, 34 + 15 * 24, 424 + 92, Rgb{0, 0, 0}), 50);
     // The scene above the window is untouched (white, and nothing near it is darker).
     EXPECT_EQ(count(0, 0, 800, 424, Rgb{255, 255, 255}), 800 * 424);
+}
+
+// The wipe's working images exist while a wipe runs; a wipe that finds them gone (a game
+// loaded in the middle of one) makes them again and ends on the same page.
+TEST(DispMessageTest, TheWipeImagesLiveOnlyWhileTheWipeRuns) {
+    auto run = [](bool drop_midway) {
+        ScriptGame game({{1, "msg \"one/two\"\nend\n"}});
+        HeadlessSession& session = game.Start();
+        MessageWindow& window = session.GetEngine().GetMessageWindow();
+        EXPECT_FALSE(window.MsgWipeBmp.HasImage()) << "before the first page";
+        game.Tick();
+        game.Tick();
+        EXPECT_EQ(game.State().TaskCode, kTaskDispMessage);
+        EXPECT_TRUE(window.MsgWipeBmp.HasImage() && window.MsgAuxBmp.HasImage());
+        if (drop_midway) {
+            window.MsgWipeBmp = TABitmap();
+            window.MsgAuxBmp = TABitmap();
+            game.Tick();
+            EXPECT_TRUE(window.MsgWipeBmp.HasImage() && window.MsgAuxBmp.HasImage());
+        }
+        while (game.State().TaskCode == kTaskDispMessage) game.Tick();
+        EXPECT_FALSE(window.MsgWipeBmp.HasImage() || window.MsgAuxBmp.HasImage());
+        const TABitmap& frame = session.GetEngine().GetLayers().MsgFrameBmp;
+        EXPECT_EQ(frame.Height(), Layers::kMsgHeight) << "the frame keeps only what it draws";
+        const TABitmap& screen = session.Platform().Surface(WindowId::Main);
+        std::vector<uint8_t> page;
+        for (int32_t y = Layers::kMsgTop; y < Layers::kHeight; ++y) {
+            page.insert(page.end(), screen.Row(y), screen.Row(y) + screen.Stride());
+        }
+        return page;
+    };
+    EXPECT_TRUE(run(true) == run(false));
 }
 
 TEST(DispMessageTest, TheStateDumpCarriesThePage) {
