@@ -16,9 +16,7 @@ constexpr double kRewindTime = 0.001;
 
 }  // namespace
 
-TOggData::TOggData(size_t buffer_size) : half_samples_(buffer_size / 2 / 4 * 2) {
-    buffer_.assign(half_samples_ * 2, 0);
-}
+TOggData::TOggData(size_t buffer_size) : half_samples_(buffer_size / 2 / 4 * 2) {}
 
 TOggData::~TOggData() {
     Clear();
@@ -57,6 +55,8 @@ void TOggData::Open(std::vector<uint8_t> bytes, const std::string& name) {
         throw SoundFileError(name.empty() ? message : message + "\n" + name);
     }
     std::lock_guard lock(render_mutex_);
+    // Made with the first file: a channel the game never uses holds no sound buffer.
+    if (buffer_.empty()) buffer_.assign(half_samples_ * 2, 0);
     decoder_ = std::move(decoder);
     loop_table_ = table;
     repeat_counters_ = {};
@@ -129,11 +129,13 @@ int32_t TOggData::RenderHalfInto(std::span<int32_t> sum) {
 }
 
 std::span<const int16_t> TOggData::LastHalf() const {
+    if (buffer_.empty()) return {};
     return {buffer_.data() + output_half_, half_samples_};
 }
 
 int32_t TOggData::RenderHalfLocked() {
     output_half_ = output_half_ == 0 ? half_samples_ : 0;
+    if (buffer_.empty()) return 0;  // never opened: nothing to play
     return RenderBlock(buffer_.data() + output_half_, half_samples_ * 2);
 }
 

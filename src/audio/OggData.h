@@ -67,7 +67,8 @@ public:
     int32_t RenderHalf();
     // As RenderHalf, and when it decoded anything adds the half's samples to `sum`.
     int32_t RenderHalfInto(std::span<int32_t> sum);
-    // The samples of the half written last; read them on the rendering thread.
+    // The samples of the half written last (none before a file was first opened); read them
+    // on the rendering thread.
     std::span<const int16_t> LastHalf() const;
 
 private:
@@ -87,7 +88,7 @@ private:
     int master_volume_ = 255;  // never changed by the engine
     TLoopTable loop_table_{};
     std::array<int32_t, kLoopPointCount> repeat_counters_{};
-    std::vector<int16_t> buffer_;  // two halves
+    std::vector<int16_t> buffer_;  // two halves, from the first Open on
     size_t half_samples_;
     size_t output_half_ = 0;  // sample offset of the half written last
 };

@@ -86,6 +86,8 @@ TEST(OggData, PlaysFromItsStartAndEndsInsideABlockWithSilence) {
         expected.resize(3 * kHalfSamples, 0);  // the rest of the last block is silence
 
         TOggData source(kBufferSize);
+        EXPECT_EQ(source.RenderHalf(), 0);
+        EXPECT_TRUE(source.LastHalf().empty()) << "no sound buffer before a file";
         source.LoadFromStream(c.file);
         EXPECT_EQ(source.Status(), 1);
         source.Start(false);
