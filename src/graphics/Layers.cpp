@@ -108,8 +108,8 @@ void Layers::ReadGraphics(std::initializer_list<GraphicRead> reads) {
                 continue;  // PartsBmp holds this picture already
             }
             // Only the targets that merge a mask need one; a missing mask part leaves it white.
-            pending.push_back({read, grp_.ReadPicture(read.picture,
-                                                      {TakesMask(read.target), PicturePartProblem})});
+            pending.push_back({read, grp_.ReadPicture(read.picture, {TakesMask(read.target),
+                                                                     PicturePartProblem})});
             sys_.SetCgSeen(read.picture, true);
         }
     } catch (...) {
