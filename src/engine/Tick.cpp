@@ -11,7 +11,7 @@ namespace kelvane {
 void Engine::DXTimer1Timer() {
     platform_.SetTickEnabled(false);
     Clock& clock = platform_.GetClock();
-    clock.Sleep(2);
+    clock.Sleep(Clock::kTickSleepMs);
     random_.Next();  // the sequence advances once per tick
     try {
         platform_.ProcessMessages(*this);

@@ -39,6 +39,9 @@ enum class MouseButton { Left, Right, Middle };
 // Millisecond clock of the tick loop (GetTickCount semantics: wraps at 2^32).
 class Clock {
 public:
+    // Every tick begins with a sleep of this length.
+    static constexpr uint32_t kTickSleepMs = 2;
+
     virtual ~Clock() = default;
     virtual uint32_t TickCount() = 0;
     virtual void Sleep(uint32_t ms) = 0;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <chrono>
+#include <vector>
 #include <QTest>
 
 #include "QtTestSupport.h"
@@ -144,6 +146,41 @@ TEST(QtTick, PausesWhileAModalDialogIsOpen) {
 
     // And resumes afterwards.
     ASSERT_TRUE(QTest::qWaitFor([&] { return sink.ticks > ticks_at_close + 3; }, 5000));
+}
+
+// The tick that ends a hold begins with its sleep, like every tick: the hold lasts that much
+// longer instead, so the tick finds its sleep spent and still looks after the named moment.
+TEST(QtTick, TheTickEndingAHoldHasSpentItsSleepWaiting) {
+    using Steady = std::chrono::steady_clock;
+    QtPlatform platform;
+    RecordingSink sink;
+    Clock& clock = platform.GetClock();
+    struct Seen {
+        Steady::duration slept;
+        uint32_t after;
+    };
+    std::vector<Seen> seen;
+    sink.on_tick = [&] {
+        const Steady::time_point start = Steady::now();
+        clock.Sleep(Clock::kTickSleepMs);
+        seen.push_back({Steady::now() - start, clock.TickCount()});
+    };
+    platform.AttachSink(&sink);
+    platform.SetTickEnabled(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sink.ticks >= 2; }, 5000));
+    EXPECT_GE(seen.back().slept, std::chrono::milliseconds(Clock::kTickSleepMs)) << "no hold";
+
+    platform.SetTickEnabled(false);
+    platform.SetTickEnabled(true);
+    const uint32_t moment = clock.TickCount() + 100;
+    platform.HoldTickUntil(moment, false);
+    const size_t before = seen.size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() >= before + 2; }, 5000));
+    EXPECT_LT(seen[before].slept, std::chrono::milliseconds(Clock::kTickSleepMs));
+    EXPECT_GE(static_cast<int32_t>(seen[before].after - moment),
+              static_cast<int32_t>(Clock::kTickSleepMs));
+    EXPECT_GE(seen[before + 1].slept, std::chrono::milliseconds(Clock::kTickSleepMs))
+        << "the next tick sleeps as always";
 }
 
 TEST(QtTick, ClockCountsRealMilliseconds) {

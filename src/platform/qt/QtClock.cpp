@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace kelvane::qt {
 
@@ -12,6 +13,11 @@ uint32_t QtClock::TickCount() {
 }
 
 void QtClock::Sleep(uint32_t ms) {
+    if (next_from_) {
+        const auto until = *std::exchange(next_from_, std::nullopt) + std::chrono::milliseconds(ms);
+        std::this_thread::sleep_until(until);
+        return;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 

@@ -21,9 +21,12 @@ QtPlatform::QtPlatform()
                        if (sink_ != nullptr) sink_->DelayTimerTimer();
                    }),
       tick_(
-          [this] {
+          [this](bool ends_hold) {
               delay_timer_.Wake();
+              // Held past the named moment by the tick's own sleep, which is then spent.
+              if (ends_hold) clock_.CountNextSleepFrom(hold_moment_);
               if (sink_ != nullptr) sink_->DXTimer1Timer();
+              clock_.ForgetSleepStart();
           },
           // Input ends a hold and may open a menu or a dialog: the 10 ms timer runs again.
           [this] { delay_timer_.Wake(); }) {}
@@ -66,7 +69,10 @@ void QtPlatform::HoldTickUntil(uint32_t tick_count, bool delay_timer_idle) {
     // Wrap-safe, like every comparison of TickCount values.
     const auto ms = static_cast<int32_t>(tick_count - clock_.TickCount());
     if (ms <= 0) return;
-    tick_.HoldFor(ms);
+    // The tick that ends the hold would sleep first and then look at the moment: it is run
+    // that much later instead, a wake-up fewer.
+    hold_moment_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    tick_.HoldFor(ms + static_cast<int>(Clock::kTickSleepMs));
     if (delay_timer_idle) delay_timer_.Rest();
 }
 

@@ -3,6 +3,7 @@
 // The desktop platform: Qt windows, timers, keyboard and dialogs behind the engine's
 // boundary. Needs a QApplication; everything runs on its thread.
 
+#include <chrono>
 #include <memory>
 
 #include "platform/Platform.h"
@@ -68,6 +69,7 @@ private:
     std::unique_ptr<QtWindows> windows_;
     std::unique_ptr<QtDialogs> dialogs_;
     DelayTimer delay_timer_;
+    std::chrono::steady_clock::time_point hold_moment_;  // the moment the last hold named
     TickSource tick_;
 };
 

@@ -5,19 +5,19 @@
 
 namespace kelvane::qt {
 
-TickSource::TickSource(std::function<void()> tick, std::function<void()> hold_ended)
+TickSource::TickSource(std::function<void(bool)> tick, std::function<void()> hold_ended)
     : tick_(std::move(tick)), hold_ended_(std::move(hold_ended)) {
     // The timer wakes the event loop once per millisecond and otherwise lets it block, unlike
     // an idle handler that polls: a waiting game leaves the processor alone.
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(1);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { OnTimeout(); });
+    QObject::connect(&timer_, &QTimer::timeout, [this] { OnTimeout(false); });
     hold_timer_.setTimerType(Qt::PreciseTimer);
     hold_timer_.setSingleShot(true);
-    // The moment the engine named is the tick's: it runs then, not a millisecond later.
+    // The moment the hold names is the tick's: it runs then, not a millisecond later.
     QObject::connect(&hold_timer_, &QTimer::timeout, [this] {
         EndHold();
-        OnTimeout();
+        OnTimeout(true);
     });
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -74,7 +74,7 @@ bool TickSource::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void TickSource::OnTimeout() {
+void TickSource::OnTimeout(bool ends_hold) {
     // A tick processes messages, and a command among them may switch the tick off and on,
     // which starts a fresh timer that would fire inside the running tick. A modal dialog
     // opened between ticks would otherwise see the engine run underneath it.
@@ -84,7 +84,7 @@ void TickSource::OnTimeout() {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{running_};
-    tick_();
+    tick_(ends_hold);
 }
 
 }  // namespace kelvane::qt

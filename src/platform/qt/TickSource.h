@@ -13,8 +13,9 @@ namespace kelvane::qt {
 
 class TickSource final : public QObject {
 public:
-    // `hold_ended` runs when a hold ends early, on input.
-    TickSource(std::function<void()> tick, std::function<void()> hold_ended);
+    // `tick` is told whether it is the tick that ends a hold at its moment; `hold_ended`
+    // runs when a hold ends early, on input.
+    TickSource(std::function<void(bool ends_hold)> tick, std::function<void()> hold_ended);
 
     // A disabled source stops its timer, so an engine that has stopped costs no wake-ups.
     // Enabling ends a hold.
@@ -28,10 +29,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OnTimeout();
+    void OnTimeout(bool ends_hold);
     void EndHold();
 
-    std::function<void()> tick_;
+    std::function<void(bool)> tick_;
     std::function<void()> hold_ended_;
     QTimer timer_;
     QTimer hold_timer_;
