@@ -11,7 +11,8 @@ Printed, one table: launch to the first picture, then for each state (title menu
 a page waiting with its marker, the same page with the window hidden) the engine's and the
 X server's CPU in % of one core and the repaints per second (damage events on the game
 window), each the median of N one-second windows (9 by default), with the engine's CPU in
-the quietest of them beside it; the resident memory; and the CPU and the repaints per second
+the quietest of them beside it, and the part of it spent by the engine's sound threads (the
+music's decoding and the sound device); the resident memory; and the CPU and the repaints per second
 of the fade that opens the story, from its first frame.
 """
 
@@ -29,12 +30,20 @@ import time
 SCREEN_W, SCREEN_H = 1024, 768
 
 
-def cpu_seconds(pid):
-    """Time on a processor of all the process's threads, to the nanosecond (the scheduler's
-    own account: utime and stime come in 10 ms clock ticks, too coarse for an idle process)."""
+SOUND_THREADS = ("kelvane-sound", "SDLAudio")  # the music's decoding and the sound device
+
+
+def cpu_seconds(pid, only_sound=False):
+    """Time on a processor of all the process's threads (or of its sound threads only), to
+    the nanosecond (the scheduler's own account: utime and stime come in 10 ms clock ticks,
+    too coarse for an idle process)."""
     total = 0
     for task in os.listdir(f"/proc/{pid}/task"):
         try:
+            if only_sound:
+                with open(f"/proc/{pid}/task/{task}/comm") as f:
+                    if not f.read().startswith(SOUND_THREADS):
+                        continue
             with open(f"/proc/{pid}/task/{task}/schedstat") as f:
                 total += int(f.read().split()[0])
         except FileNotFoundError:
@@ -143,23 +152,28 @@ def main_window(display):
 
 
 def measure(pids, x, windows):
-    """CPU % of each pid and damage events per second: the medians over `windows` windows of
-    one second, so that a moment when the machine is busy elsewhere does not count; and the
-    engine's CPU % in the quietest of them, what the work itself costs."""
+    """CPU % of each pid, and of the engine's sound threads, and damage events per second:
+    the medians over `windows` windows of one second, so that a moment when the machine is
+    busy elsewhere does not count; and the engine's CPU % in the quietest of them, what the
+    work itself costs."""
     cpu_rows = []
+    sound = []
     rates = []
     for _ in range(windows):
         before = [cpu_seconds(p) for p in pids]
+        sound_before = cpu_seconds(pids[0], only_sound=True)
         start = time.monotonic()
         x.drain()  # what happened before is not counted
         damage = x.count_damage(1.0)
         elapsed = time.monotonic() - start
         after = [cpu_seconds(p) for p in pids]
+        sound.append(100 * (cpu_seconds(pids[0], only_sound=True) - sound_before) / elapsed)
         cpu_rows.append([100 * (b - a) / elapsed for a, b in zip(before, after)])
         rates.append(damage / elapsed if damage is not None else None)
     cpu = [statistics.median(column) for column in zip(*cpu_rows)]
     quietest = min(row[0] for row in cpu_rows)
-    return cpu, quietest, (statistics.median(rates) if rates[0] is not None else None)
+    rate = statistics.median(rates) if rates[0] is not None else None
+    return cpu, quietest, statistics.median(sound), rate
 
 
 def main():
@@ -243,11 +257,12 @@ def main():
             print(f"fade, per second          {fade_cpu / fade_elapsed:8.3f} CPU s, "
                   f"{fade_frames / fade_elapsed:.0f} repaints")
         print()
-        print(f"{'state':26} {'engine %':>9} {'(quietest)':>11} {'X server %':>11} "
-              f"{'repaints/s':>11}")
-        for name, cpu, quietest, repaints in rows:
+        print(f"{'state':26} {'engine %':>9} {'(quietest)':>11} {'(sound)':>8} "
+              f"{'X server %':>11} {'repaints/s':>11}")
+        for name, cpu, quietest, sound, repaints in rows:
             shown = "n/a" if repaints is None else f"{repaints:.1f}"
-            print(f"{name:26} {cpu[0]:9.2f} {quietest:11.2f} {cpu[1]:11.2f} {shown:>11}")
+            print(f"{name:26} {cpu[0]:9.2f} {quietest:11.2f} {sound:8.2f} {cpu[1]:11.2f} "
+                  f"{shown:>11}")
     finally:
         if player is not None:
             player.kill()

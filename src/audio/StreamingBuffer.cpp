@@ -1,5 +1,7 @@
 #include "audio/StreamingBuffer.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -7,7 +9,11 @@ namespace kelvane {
 
 StreamingBuffer::StreamingBuffer(Refill refill)
     : refill_(refill), ring_(std::make_unique<uint8_t[]>(kSize)) {
-    if (refill_ == Refill::OnOwnThread) thread_ = std::thread([this] { RefillLoop(); });
+    if (refill_ == Refill::OnOwnThread) {
+        thread_ = std::thread([this] { RefillLoop(); });
+        // Named, so that a profiler or a process viewer tells the sound's work apart.
+        pthread_setname_np(thread_.native_handle(), "kelvane-sound");
+    }
 }
 
 StreamingBuffer::~StreamingBuffer() {
