@@ -8,12 +8,14 @@
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QuitSignals.h"
+#include "platform/qt/SessionBus.h"
 #include "platform/qt/SingleInstance.h"
 
 namespace kelvane {
 
 int RunQtGame(int argc, char** argv, const std::function<EventSink*(Platform&)>& start,
               const std::function<void()>& shut_down) {
+    qt::SkipDoomedSessionBusLaunch();
     const qt::DisplayChoice display = qt::ChooseDisplay(qt::DisplayEnvironment::FromProcess());
     if (!display.Available) {
         std::fputs("kelvane: cannot open a display; use --headless to play without a window\n",
