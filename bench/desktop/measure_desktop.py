@@ -265,8 +265,14 @@ def main():
                   f"{shown:>11}")
     finally:
         if player is not None:
-            player.kill()
-            player.wait()
+            # Ended as the desktop ends it, so that it lets go of its single-instance lock:
+            # a lock left behind would make the next launch take it over, a slower start.
+            player.terminate()
+            try:
+                player.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                player.kill()
+                player.wait()
         xvfb.terminate()
         xvfb.wait()
         shutil.rmtree(work, ignore_errors=True)
