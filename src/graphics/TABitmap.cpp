@@ -14,8 +14,30 @@ std::atomic<uint64_t> last_stamp{0};
 
 }  // namespace
 
-void TABitmap::Touch() {
-    stamp_ = last_stamp.fetch_add(1, std::memory_order_relaxed) + 1;
+TABitmap::TABitmap(const TABitmap& other)
+    : stamp_(other.Stamp()),
+      width_(other.width_),
+      height_(other.height_),
+      bytesPerPixel_(other.bytesPerPixel_),
+      pixels_(other.pixels_) {}
+
+TABitmap& TABitmap::operator=(const TABitmap& other) {
+    if (this == &other) return *this;
+    stamp_ = other.Stamp();
+    restamp_ = false;
+    width_ = other.width_;
+    height_ = other.height_;
+    bytesPerPixel_ = other.bytesPerPixel_;
+    pixels_ = other.pixels_;
+    return *this;
+}
+
+uint64_t TABitmap::Stamp() const {
+    if (restamp_) {
+        stamp_ = last_stamp.fetch_add(1, std::memory_order_relaxed) + 1;
+        restamp_ = false;
+    }
+    return stamp_;
 }
 
 void TABitmap::Force32() {
@@ -46,7 +68,7 @@ void TABitmap::SetSize32(int32_t width, int32_t height) {
 }
 
 void TABitmap::Assign(const TABitmap& other) {
-    if (stamp_ == other.stamp_ && Is32()) return;  // already these pixels
+    if (Stamp() == other.Stamp() && Is32()) return;  // already these pixels
     *this = other;
     Force32();
 }

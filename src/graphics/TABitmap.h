@@ -17,6 +17,11 @@ class TABitmap {
 public:
     TABitmap() = default;
     TABitmap(int32_t width, int32_t height) { SetSize32(width, height); }
+    // A copy takes the stamp of what it copied (see Stamp).
+    TABitmap(const TABitmap& other);
+    TABitmap& operator=(const TABitmap& other);
+    TABitmap(TABitmap&&) = default;
+    TABitmap& operator=(TABitmap&&) = default;
 
     // Makes the image 32 bits per pixel; an 8-bit map becomes grey (fourth byte 0).
     void Force32();
@@ -30,7 +35,7 @@ public:
     // Names the pixels: every change gives a new number, and a copy takes the number of what
     // it copied, so two images with the same stamp hold the same pixels. Lets repeated work
     // (a fill, a copy, a composition) be left out when its result is already there.
-    uint64_t Stamp() const { return stamp_; }
+    uint64_t Stamp() const;
 
     bool HasImage() const { return width_ > 0; }
     bool Is32() const { return bytesPerPixel_ == 4; }
@@ -92,9 +97,12 @@ public:
     void ExtractRuleMap(TABitmap& out) const;
 
 private:
-    void Touch();
+    // Marks the pixels changed; the new number is drawn when the stamp is next asked for, so
+    // that writing an image row by row costs one number, not one a row.
+    void Touch() { restamp_ = true; }
 
-    uint64_t stamp_ = 0;  // 0: the empty image
+    mutable uint64_t stamp_ = 0;  // 0: the empty image
+    mutable bool restamp_ = false;
     int32_t width_ = 0;
     int32_t height_ = 0;
     int32_t bytesPerPixel_ = 4;

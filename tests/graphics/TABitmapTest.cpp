@@ -10,6 +10,29 @@
 namespace kelvane::test {
 namespace {
 
+// Stamps name pixels: every change gives a new number (however many rows it wrote), and a
+// copy, by construction, assignment or Assign, takes the number of what it copied.
+TEST(TABitmap, StampsChangeWithThePixelsAndTravelWithCopies) {
+    EXPECT_EQ(TABitmap().Stamp(), 0u) << "the empty image";
+    TABitmap image(4, 4);
+    const uint64_t made = image.Stamp();
+    EXPECT_NE(made, 0u);
+    EXPECT_EQ(image.Stamp(), made) << "asking again changes nothing";
+    for (int32_t y = 0; y < 4; ++y) image.Row(y)[0] = 9;  // changed, not yet asked
+    TABitmap copied(image);
+    TABitmap assigned;
+    assigned = image;
+    TABitmap taken(1, 1);
+    taken.Assign(image);
+    const uint64_t written = image.Stamp();
+    EXPECT_NE(written, made);
+    for (const TABitmap* copy : {&copied, &assigned, &taken}) EXPECT_EQ(copy->Stamp(), written);
+    taken.Fill(1, 2, 3);
+    EXPECT_NE(taken.Stamp(), written);
+    EXPECT_NE(taken.Stamp(), made);
+    EXPECT_EQ(image.Stamp(), written);
+}
+
 TEST(TABitmap, SetSize32KeepsTheOverlapAndZeroesNewPixels) {
     TABitmap image(3, 2);
     image.Fill(1, 2, 3, 4);
