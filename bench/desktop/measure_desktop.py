@@ -7,7 +7,7 @@ Defaults: build-bench/app/kelvane and build-bench/demo/game (a Release build:
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release && cmake --build build-bench).
 Needs Xvfb and xdotool; libX11 and libXdamage are used through ctypes.
 
-Printed, one table: launch to the first picture, then for each state (title menu at rest,
+Printed, one table: launch to the first picture (the median of several first starts), then for each state (title menu at rest,
 a page waiting with its marker, the same page with the window hidden) the engine's and the
 X server's CPU in % of one core and the repaints per second (damage events on the game
 window), each the median of N one-second windows (9 by default), with the engine's CPU in
@@ -176,6 +176,17 @@ def measure(pids, x, windows):
     return cpu, quietest, statistics.median(sound), rate
 
 
+def end(player):
+    """Ends the player as the desktop ends it, so that it lets go of its single-instance
+    lock: a lock left behind would make the next launch take it over, a slower start."""
+    player.terminate()
+    try:
+        player.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        player.kill()
+        player.wait()
+
+
 def main():
     root = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
@@ -183,6 +194,8 @@ def main():
     parser.add_argument("--game", default=os.path.join(root, "build-bench/demo/game"))
     parser.add_argument("--seconds", type=int, default=9,
                         help="seconds measured in each idle state (the median second counts)")
+    parser.add_argument("--launches", type=int, default=5,
+                        help="first starts timed to the first picture (the median counts)")
     args = parser.parse_args()
     for tool in ("Xvfb", "xdotool", "xwininfo"):
         if shutil.which(tool) is None:
@@ -197,23 +210,29 @@ def main():
     player = None
     try:
         x = X(display)
-        game = os.path.join(work, "game")
-        shutil.copytree(args.game, game)  # a first start: no system file, no slots
         background = x.pixel(SCREEN_W // 2, SCREEN_H // 2)
         env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
-        launched = time.monotonic()
-        player = subprocess.Popen([args.player, game], env=env, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL)
-        # The first picture: the middle of the screen is neither the empty screen nor the
-        # window's first white.
-        while True:
-            colour = x.pixel(SCREEN_W // 2, SCREEN_H // 2)
-            if colour not in (background, 0xFFFFFF):
-                break
-            if player.poll() is not None:
-                sys.exit("the player ended before showing a picture")
-            time.sleep(0.001)
-        first_picture_ms = 1000 * (time.monotonic() - launched)
+        launches = []
+        for launch in range(max(args.launches, 1)):
+            if player is not None:
+                end(player)
+                time.sleep(0.5)
+            # Each a first start: no system file, no slots.
+            game = os.path.join(work, f"game{launch}")
+            shutil.copytree(args.game, game)
+            launched = time.monotonic()
+            player = subprocess.Popen([args.player, game], env=env, stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.DEVNULL)
+            # The first picture: the middle of the screen is neither the empty screen nor the
+            # window's first white.
+            while True:
+                colour = x.pixel(SCREEN_W // 2, SCREEN_H // 2)
+                if colour not in (background, 0xFFFFFF):
+                    break
+                if player.poll() is not None:
+                    sys.exit("the player ended before showing a picture")
+                time.sleep(0.001)
+            launches.append(1000 * (time.monotonic() - launched))
         window, wx, wy = main_window(display)
         x.watch(window)
         pids = [player.pid, xvfb.pid]
@@ -249,7 +268,8 @@ def main():
         time.sleep(0.5)
         rows.append(("window hidden, no marker", *measure(pids, x, args.seconds)))
 
-        print(f"launch -> first picture   {first_picture_ms:8.0f} ms")
+        print(f"launch -> first picture   {statistics.median(launches):8.0f} ms "
+              f"(median of {len(launches)}, best {min(launches):.0f})")
         print(f"resident memory           {rss:8.1f} MiB")
         if fade_frames is None:
             print("fade                          n/a (no repaint counted)")
@@ -265,14 +285,7 @@ def main():
                   f"{shown:>11}")
     finally:
         if player is not None:
-            # Ended as the desktop ends it, so that it lets go of its single-instance lock:
-            # a lock left behind would make the next launch take it over, a slower start.
-            player.terminate()
-            try:
-                player.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                player.kill()
-                player.wait()
+            end(player)
         xvfb.terminate()
         xvfb.wait()
         shutil.rmtree(work, ignore_errors=True)
