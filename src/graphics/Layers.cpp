@@ -65,6 +65,15 @@ void Layers::Copy(const TABitmap& from, TABitmap& into) {
     Drew(into);
 }
 
+void Layers::Place(const TABitmap& drawn, TABitmap* own, TABitmap& into) {
+    if (own == nullptr) {
+        Copy(drawn, into);
+        return;
+    }
+    into = std::move(*own);  // a fresh decode: never the pixels already there
+    Drew(into);
+}
+
 void Layers::ClearBitmap(int32_t layer) {
     TABitmap* image = Layer(layer);
     if (!image) return;
@@ -171,26 +180,31 @@ void Layers::DecodeAndApply(std::vector<PendingRead>& pending) {
     size_t next = 0;
     for (PendingRead& p : pending) {
         // Without a part the plain white image stands in.
-        auto take = [&](const std::optional<IfpArchive::Part>& part) -> const TABitmap& {
+        TABitmap* own = nullptr;  // the main part's decoded image, which Apply may take over
+        auto take = [&](const std::optional<IfpArchive::Part>& part,
+                        TABitmap** image) -> const TABitmap& {
             if (!part || part->kind == kPictureNone) return White();
             DecodedPart& drawn = decodes[next++].drawn;
             Drew(drawn.image);
             decoded_pixels_ += drawn.pixels;
             if (!drawn.warning.empty()) Warn(drawn.warning);
+            if (image) *image = &drawn.image;
             return drawn.image;
         };
-        const TABitmap& drawn = take(p.parts.main);
+        const TABitmap& drawn = take(p.parts.main, &own);
         // The other targets never look at a mask, nor keep a white one for it.
         static const TABitmap kNoMask;
-        const TABitmap& weights = TakesMask(p.read.target) ? take(p.parts.mask) : kNoMask;
-        Apply(p.read, drawn, weights);
+        const TABitmap& weights =
+            TakesMask(p.read.target) ? take(p.parts.mask, nullptr) : kNoMask;
+        Apply(p.read, drawn, weights, own);
     }
 }
 
-void Layers::Apply(const GraphicRead& read, const TABitmap& drawn, const TABitmap& weights) {
+void Layers::Apply(const GraphicRead& read, const TABitmap& drawn, const TABitmap& weights,
+                   TABitmap* own) {
     switch (read.target) {
         case 0:
-            Copy(drawn, BgBmp);
+            Place(drawn, own, BgBmp);
             break;
         case 1:
             drawn.MergeMask(weights, CharBmp1);
@@ -215,7 +229,7 @@ void Layers::Apply(const GraphicRead& read, const TABitmap& drawn, const TABitma
             MsgFrameBmp.SetSize32(kWidth, kMsgHeight);
             break;
         case 9:
-            Copy(drawn, PartsBmp);
+            Place(drawn, own, PartsBmp);
             parts_picture_ = read.position == 0 ? read.picture : 0;
             parts_stamp_ = PartsBmp.Stamp();
             break;

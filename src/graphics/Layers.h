@@ -92,8 +92,12 @@ private:
         IfpArchive::PictureParts parts;
     };
     void DecodeAndApply(std::vector<PendingRead>& pending);
-    // Puts a decoded picture (and its mask) into the read's target.
-    void Apply(const GraphicRead& read, const TABitmap& drawn, const TABitmap& weights);
+    // Puts a decoded picture (and its mask) into the read's target. `own`, when given, is
+    // `drawn` itself, an image of the read's own that may be taken over instead of copied.
+    void Apply(const GraphicRead& read, const TABitmap& drawn, const TABitmap& weights,
+               TABitmap* own);
+    // into := drawn, counted as a copy; takes `own` over when given.
+    void Place(const TABitmap& drawn, TABitmap* own, TABitmap& into);
     // A white image of the screen's size that stays the same, made when first needed: what
     // a missing picture part reads as.
     const TABitmap& White();
