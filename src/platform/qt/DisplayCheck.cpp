@@ -8,16 +8,12 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QStringList>
-#include <cstdlib>
+
+#include "platform/qt/Environment.h"
 
 namespace kelvane::qt {
 
 namespace {
-
-std::string Variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value == nullptr ? std::string() : std::string(value);
-}
 
 // Opens and closes an X connection. libxcb is loaded the way Qt's xcb plugin gets it, as a
 // run-time library, so the player needs neither its headers nor a link to it.

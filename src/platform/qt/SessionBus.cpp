@@ -6,14 +6,11 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/qt/Environment.h"
+
 namespace kelvane::qt {
 
 namespace {
-
-std::string Variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value == nullptr ? std::string() : std::string(value);
-}
 
 // Where libdbus looks for dbus-launch: its own installation folder, then the PATH.
 constexpr char kInstalledLauncher[] = "/usr/bin/dbus-launch";
