@@ -7,13 +7,14 @@ Defaults: build-bench/app/kelvane and build-bench/demo/game (a Release build:
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release && cmake --build build-bench).
 Needs Xvfb and xdotool; libX11 and libXdamage are used through ctypes.
 
-Printed, one table: launch to the first picture (the median of several first starts), then for each state (title menu at rest,
-a page waiting with its marker, the same page with the window hidden) the engine's and the
-X server's CPU in % of one core and the repaints per second (damage events on the game
-window), each the median of N one-second windows (9 by default), with the engine's CPU in
-the quietest of them beside it, and the part of it spent by the engine's sound threads (the
-music's decoding and the sound device); the resident memory; and the CPU and the repaints per second
-of the fade that opens the story, from its first frame.
+Printed, one table: launch to the first picture (the median of several first starts); then
+for each state (title menu at rest, a page waiting with its marker, the same page with the
+window hidden) the engine's and the X server's CPU in % of one core and the repaints per
+second (damage events on the game window), each the median of N one-second windows (9 by
+default), with the engine's CPU in the quietest of them beside it, and the part of it spent
+by the engine's sound threads (the music's decoding and the sound device); the resident
+memory; and the CPU and the repaints per second of the fade that opens the story, from its
+first frame.
 """
 
 import argparse

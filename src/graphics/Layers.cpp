@@ -65,12 +65,12 @@ void Layers::Copy(const TABitmap& from, TABitmap& into) {
     Drew(into);
 }
 
-void Layers::Place(const TABitmap& drawn, TABitmap* own, TABitmap& into) {
-    if (own == nullptr) {
-        Copy(drawn, into);
+void Layers::Place(TABitmap* decoded, TABitmap& into) {
+    if (decoded == nullptr) {
+        Copy(White(), into);
         return;
     }
-    into = std::move(*own);  // a fresh decode: never the pixels already there
+    into = std::move(*decoded);  // a fresh decode: never the pixels already there
     Drew(into);
 }
 
@@ -179,32 +179,33 @@ void Layers::DecodeAndApply(std::vector<PendingRead>& pending) {
 
     size_t next = 0;
     for (PendingRead& p : pending) {
-        // Without a part the plain white image stands in.
-        TABitmap* own = nullptr;  // the main part's decoded image, which Apply may take over
-        auto take = [&](const std::optional<IfpArchive::Part>& part,
-                        TABitmap** image) -> const TABitmap& {
-            if (!part || part->kind == kPictureNone) return White();
+        // A part's decoded image, or null without one.
+        auto take = [&](const std::optional<IfpArchive::Part>& part) -> TABitmap* {
+            if (!part || part->kind == kPictureNone) return nullptr;
             DecodedPart& drawn = decodes[next++].drawn;
             Drew(drawn.image);
             decoded_pixels_ += drawn.pixels;
             if (!drawn.warning.empty()) Warn(drawn.warning);
-            if (image) *image = &drawn.image;
-            return drawn.image;
+            return &drawn.image;
         };
-        const TABitmap& drawn = take(p.parts.main, &own);
+        TABitmap* drawn = take(p.parts.main);
         // The other targets never look at a mask, nor keep a white one for it.
         static const TABitmap kNoMask;
-        const TABitmap& weights =
-            TakesMask(p.read.target) ? take(p.parts.mask, nullptr) : kNoMask;
-        Apply(p.read, drawn, weights, own);
+        const TABitmap* weights = &kNoMask;
+        if (TakesMask(p.read.target)) {
+            TABitmap* mask = take(p.parts.mask);
+            weights = mask ? mask : &White();
+        }
+        Apply(p.read, drawn, *weights);
     }
 }
 
-void Layers::Apply(const GraphicRead& read, const TABitmap& drawn, const TABitmap& weights,
-                   TABitmap* own) {
+void Layers::Apply(const GraphicRead& read, TABitmap* decoded, const TABitmap& weights) {
+    // Without a part the plain white image stands in.
+    const TABitmap& drawn = decoded ? *decoded : White();
     switch (read.target) {
         case 0:
-            Place(drawn, own, BgBmp);
+            Place(decoded, BgBmp);
             break;
         case 1:
             drawn.MergeMask(weights, CharBmp1);
@@ -229,7 +230,7 @@ void Layers::Apply(const GraphicRead& read, const TABitmap& drawn, const TABitma
             MsgFrameBmp.SetSize32(kWidth, kMsgHeight);
             break;
         case 9:
-            Place(drawn, own, PartsBmp);
+            Place(decoded, PartsBmp);
             parts_picture_ = read.position == 0 ? read.picture : 0;
             parts_stamp_ = PartsBmp.Stamp();
             break;

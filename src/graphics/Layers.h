@@ -92,12 +92,12 @@ private:
         IfpArchive::PictureParts parts;
     };
     void DecodeAndApply(std::vector<PendingRead>& pending);
-    // Puts a decoded picture (and its mask) into the read's target. `own`, when given, is
-    // `drawn` itself, an image of the read's own that may be taken over instead of copied.
-    void Apply(const GraphicRead& read, const TABitmap& drawn, const TABitmap& weights,
-               TABitmap* own);
-    // into := drawn, counted as a copy; takes `own` over when given.
-    void Place(const TABitmap& drawn, TABitmap* own, TABitmap& into);
+    // Puts a decoded picture (null without one: White() stands in) and its mask into the
+    // read's target; the decoded image is the read's own and may be taken over.
+    void Apply(const GraphicRead& read, TABitmap* decoded, const TABitmap& weights);
+    // into := the decoded image (taken over) or, without one, White() (copied); counted as
+    // a copy.
+    void Place(TABitmap* decoded, TABitmap& into);
     // A white image of the screen's size that stays the same, made when first needed: what
     // a missing picture part reads as.
     const TABitmap& White();
