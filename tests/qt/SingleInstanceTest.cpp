@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "platform/qt/SingleInstance.h"
@@ -18,8 +20,20 @@ TEST(QtSingleInstance, OneHolderAtATime) {
         SingleInstance second(path);
         EXPECT_EQ(second.Acquire(), SingleInstance::Result::HeldElsewhere);
     }
-    SingleInstance after_exit(path);
-    EXPECT_EQ(after_exit.Acquire(), SingleInstance::Result::Acquired);
+    {
+        SingleInstance after_exit(path);
+        EXPECT_EQ(after_exit.Acquire(), SingleInstance::Result::Acquired);
+    }
+
+    // A file left behind names a process that runs (here this one, as after the id was used
+    // again): only a held lock counts.
+    {
+        QFile left(path);
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        left.write(QByteArray::number(QCoreApplication::applicationPid()) + "\nkelvane\n");
+    }
+    SingleInstance over_a_stale_file(path);
+    EXPECT_EQ(over_a_stale_file.Acquire(), SingleInstance::Result::Acquired);
 
     SingleInstance nowhere(dir.filePath(QStringLiteral("missing/ORBE300EXE.lock")));
     EXPECT_EQ(nowhere.Acquire(), SingleInstance::Result::Unavailable);

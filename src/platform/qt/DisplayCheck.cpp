@@ -34,7 +34,7 @@ bool XServerAnswers(const std::string& display) {
         // Also right for a failed connection, which xcb returns as a static error object.
         disconnect(connection);
     }
-    dlclose(library);
+    // Left loaded: Qt's xcb plugin needs it next.
     return answers;
 }
 
@@ -67,6 +67,8 @@ DisplayEnvironment DisplayEnvironment::FromProcess() {
     env.Display = Variable("DISPLAY");
     env.WaylandDisplay = Variable("WAYLAND_DISPLAY");
     env.RuntimeDir = Variable("XDG_RUNTIME_DIR");
+    // The plugin matters only where a compositor is named; looking it up slows every start.
+    if (env.WaylandDisplay.empty()) return env;
     const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
                          QStringLiteral("/platforms"));
     env.WaylandPlugin =

@@ -1,8 +1,7 @@
 #pragma once
 
-// The single-instance guard: a lock file that one process of the user holds for its life.
+// The single-instance guard: a lock on a file that one process of the user holds for its life.
 
-#include <QLockFile>
 #include <QString>
 
 namespace kelvane::qt {
@@ -16,8 +15,12 @@ public:
     };
 
     explicit SingleInstance(const QString& path);
+    ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // A lock left by a process that no longer runs is taken over.
+    // The lock is the kernel's and ends with its holder, however that ends: a file left by a
+    // process that no longer runs is simply locked again.
     Result Acquire();
 
     // Where the lock called `name` lives for the current user: the runtime folder, or the
@@ -25,7 +28,8 @@ public:
     static QString PathFor(const QString& name);
 
 private:
-    QLockFile lock_;
+    QString path_;
+    int fd_ = -1;
 };
 
 }  // namespace kelvane::qt
