@@ -29,7 +29,8 @@ std::shared_ptr<PictureReadAhead> Engine::ReadStartUpPicturesAhead(
                                                    {8, 0, true},
                                                    {10, 0, false},
                                                    {TitleMenu::kBackPicture, 0, false},
-                                                   {TitleMenu::kMenuPicture, 0, false}});
+                                                   {TitleMenu::kMenuPicture, 0, false}},
+            BlankImages{Layers::kWidth, Layers::kHeight, 255, Layers::kWhiteScreens});
     } catch (const ArchiveError&) {
         return nullptr;
     }

@@ -16,12 +16,6 @@
 namespace kelvane {
 namespace {
 
-TABitmap Filled(int32_t width, int32_t height, uint8_t grey) {
-    TABitmap image(width, height);
-    image.Fill(grey, grey, grey);
-    return image;
-}
-
 // The targets that merge a mask into their picture.
 bool TakesMask(int32_t target) {
     return target == 1 || target == 2 || target == 8;
@@ -35,10 +29,12 @@ int32_t PositionOffset(int32_t position) {
 
 void Layers::CreateImages() {
     for (TABitmap* image : {&ScreenBmp, &SceneBmp, &BgBmp, &PartsBmp}) {
-        *image = Filled(kWidth, kHeight, 255);
+        std::optional<TABitmap> made =
+            ahead_ ? ahead_->TakeBlank(kWidth, kHeight, 255) : std::nullopt;
+        *image = made ? std::move(*made) : TABitmap::Grey(kWidth, kHeight, 255);
     }
-    MsgMaskPic = Filled(kWidth, kMsgHeight, 0);
-    MsgFrameBmp = Filled(kWidth, kMsgHeight, 0);
+    MsgMaskPic = TABitmap::Grey(kWidth, kMsgHeight, 0);
+    MsgFrameBmp = TABitmap::Grey(kWidth, kMsgHeight, 0);
     // The transition images are made by the transition that needs them.
     PrevScreenBmp = TABitmap();
     RuleBmp = TABitmap();
@@ -47,7 +43,7 @@ void Layers::CreateImages() {
 }
 
 const TABitmap& Layers::White() {
-    if (!white_.HasImage()) white_ = Filled(kWidth, kHeight, 255);
+    if (!white_.HasImage()) white_ = TABitmap::Grey(kWidth, kHeight, 255);
     return white_;
 }
 
@@ -139,18 +135,13 @@ void Layers::DecodeAndApply(std::vector<PendingRead>& pending) {
         int32_t x;
         std::string what;
         DecodedPart drawn;
-        bool from_ahead = false;
-        void Run(PictureReadAhead* ahead) {
-            if (ahead) {
-                if (std::optional<DecodedPart> taken =
-                        ahead->Take(part->kind, part->bytes, x, what)) {
-                    drawn = std::move(*taken);
-                    from_ahead = true;
-                    return;
-                }
-            }
-            drawn = DecodePart(part->kind, part->bytes, x, what);
+        bool TakeAhead(PictureReadAhead& ahead) {
+            std::optional<DecodedPart> taken = ahead.Take(part->kind, part->bytes, x, what);
+            if (!taken) return false;
+            drawn = std::move(*taken);
+            return true;
         }
+        void Run() { drawn = DecodePart(part->kind, part->bytes, x, what); }
     };
     std::vector<Decode> decodes;
     decodes.reserve(2 * pending.size());
@@ -163,19 +154,18 @@ void Layers::DecodeAndApply(std::vector<PendingRead>& pending) {
             }
         }
     }
-    PictureReadAhead* ahead = ahead_.get();
+    // What was read ahead is taken as it is: only the rest needs threads of its own.
+    std::vector<Decode*> to_draw;
+    for (Decode& decode : decodes) {
+        if (!ahead_ || !decode.TakeAhead(*ahead_)) to_draw.push_back(&decode);
+    }
     std::vector<std::future<void>> others;
-    for (size_t i = 1; i < decodes.size(); ++i) {
-        others.push_back(
-            std::async(std::launch::async, [&decode = decodes[i], ahead] { decode.Run(ahead); }));
+    for (size_t i = 1; i < to_draw.size(); ++i) {
+        others.push_back(std::async(std::launch::async, [decode = to_draw[i]] { decode->Run(); }));
     }
-    if (!decodes.empty()) decodes[0].Run(ahead);
+    if (!to_draw.empty()) to_draw[0]->Run();
     for (std::future<void>& other : others) other.get();
-    if (ahead && !decodes.empty() &&
-        std::none_of(decodes.begin(), decodes.end(),
-                     [](const Decode& d) { return d.from_ahead; })) {
-        ahead_.reset();
-    }
+    if (ahead_ && !decodes.empty() && to_draw.size() == decodes.size()) ahead_.reset();
 
     size_t next = 0;
     for (PendingRead& p : pending) {
@@ -224,10 +214,10 @@ void Layers::Apply(const GraphicRead& read, TABitmap* decoded, const TABitmap& w
             Drew(MsgMaskPic);
             break;
         case 8:
-            drawn.MergeMask(weights, MsgFrameBmp);
-            Drew(MsgFrameBmp);
-            // The frame is drawn from its top 176 rows only; the rest of the merge is let go.
-            MsgFrameBmp.SetSize32(kWidth, kMsgHeight);
+            // The frame is drawn from its top 176 rows only: the rest is never merged, but
+            // the work counted is the whole merge's.
+            drawn.MergeMask(weights, MsgFrameBmp, kMsgHeight);
+            Drew(drawn);
             break;
         case 9:
             Place(decoded, PartsBmp);

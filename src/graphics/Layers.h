@@ -27,8 +27,10 @@ public:
     Layers(const IfpArchive& grp, ScBlock& sc, SysBlock& sys) : grp_(grp), sc_(sc), sys_(sys) {}
 
     // Creates the images: 800 × 176 ones black, the layers and screens white, the character
-    // layers empty.
+    // layers empty. The white ones are taken from the read-ahead when it made them.
     void CreateImages();
+    // How many white screen-sized images CreateImages makes.
+    static constexpr int kWhiteScreens = 4;
 
     // Empties layer 0 (background), 1 or 2 (records it empty and fills it black); other
     // values do nothing.

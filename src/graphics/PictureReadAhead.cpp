@@ -10,8 +10,7 @@ namespace kelvane {
 DecodedPart DecodePart(int16_t kind, std::span<const uint8_t> bytes, int32_t x,
                        std::string_view what) {
     DecodedPart part;
-    part.image = TABitmap(800, 600);
-    part.image.Fill(255, 255, 255);
+    part.image = TABitmap::Grey(800, 600, 255);
     DrawPicture(kind, bytes, part.image, x, 0, what, &part.pixels, &part.warning);
     return part;
 }
@@ -21,9 +20,11 @@ std::string PartName(int32_t picture, bool mask) {
     return mask ? name + " mask" : name;
 }
 
-PictureReadAhead::PictureReadAhead(IfpArchive grp, std::vector<Request> requests)
-    : thread_([this, grp = std::move(grp), requests = std::move(requests)]() mutable {
-          Work(std::move(grp), std::move(requests));
+PictureReadAhead::PictureReadAhead(IfpArchive grp, std::vector<Request> requests,
+                                   BlankImages blanks)
+    : blank_kind_(blanks),
+      thread_([this, grp = std::move(grp), requests = std::move(requests), blanks]() mutable {
+          Work(std::move(grp), std::move(requests), blanks);
       }) {}
 
 PictureReadAhead::~PictureReadAhead() {
@@ -31,7 +32,17 @@ PictureReadAhead::~PictureReadAhead() {
     thread_.join();
 }
 
-void PictureReadAhead::Work(IfpArchive grp, std::vector<Request> requests) {
+void PictureReadAhead::Work(IfpArchive grp, std::vector<Request> requests, BlankImages blanks) {
+    std::vector<TABitmap> made;
+    for (int i = 0; i < blanks.count; ++i) {
+        made.push_back(TABitmap::Grey(blanks.width, blanks.height, blanks.grey));
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (!forgotten_) blanks_ = std::move(made);
+        blanks_made_ = true;
+        changed_.notify_all();
+    }
     std::list<Job> listed;
     for (const Request& request : requests) {
         IfpArchive::PictureParts parts = grp.ReadPictureQuietly(request.picture, request.mask);
@@ -89,9 +100,22 @@ std::optional<DecodedPart> PictureReadAhead::Take(int16_t kind, std::span<const 
     return drawn;
 }
 
+std::optional<TABitmap> PictureReadAhead::TakeBlank(int32_t width, int32_t height, uint8_t grey) {
+    std::unique_lock lock(mutex_);
+    if (width != blank_kind_.width || height != blank_kind_.height || grey != blank_kind_.grey) {
+        return std::nullopt;
+    }
+    changed_.wait(lock, [this] { return blanks_made_ || forgotten_; });
+    if (blanks_.empty()) return std::nullopt;
+    TABitmap blank = std::move(blanks_.back());
+    blanks_.pop_back();
+    return blank;
+}
+
 void PictureReadAhead::Forget() {
     std::lock_guard lock(mutex_);
     forgotten_ = true;
+    blanks_.clear();
     // A part being drawn is dropped when the thread is done with it (or by its taker).
     std::erase_if(jobs_, [](const Job& j) { return !j.claimed && j.state != Job::State::Drawing; });
     changed_.notify_all();

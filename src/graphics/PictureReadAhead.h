@@ -2,7 +2,8 @@
 
 // Pictures decoded ahead of their reading. At start-up the player knows which pictures come
 // first (the interface pictures, then the title's); a thread of its own decodes them while
-// the window system starts, and the reading then finds its parts already drawn.
+// the window system starts, and the reading then finds its parts already drawn. The blank
+// images start-up makes are made there first.
 //
 // What a reading is handed is exactly what decoding then would give: a part is matched by
 // its kind, its bytes, its position and its name, and drawn by the same DecodePart. Parts
@@ -40,6 +41,14 @@ DecodedPart DecodePart(int16_t kind, std::span<const uint8_t> bytes, int32_t x,
 // The name a reading gives a picture's part in its warnings.
 std::string PartName(int32_t picture, bool mask);
 
+// `count` images of width × height in one grey (TABitmap::Grey).
+struct BlankImages {
+    int32_t width = 0;
+    int32_t height = 0;
+    uint8_t grey = 0;
+    int count = 0;
+};
+
 class PictureReadAhead {
 public:
     struct Request {
@@ -48,8 +57,9 @@ public:
         bool mask = false;  // its mask part too
     };
 
-    // Starts reading and decoding the requests, in order, on a thread of its own.
-    PictureReadAhead(IfpArchive grp, std::vector<Request> requests);
+    // Starts making the blanks, then reading and decoding the requests in order, on a thread
+    // of its own.
+    PictureReadAhead(IfpArchive grp, std::vector<Request> requests, BlankImages blanks = {});
     // Waits for the part being decoded, if any, and ends the thread.
     ~PictureReadAhead();
     PictureReadAhead(const PictureReadAhead&) = delete;
@@ -59,6 +69,9 @@ public:
     // here when the thread has not begun it. Each part is handed out once.
     std::optional<DecodedPart> Take(int16_t kind, std::span<const uint8_t> bytes, int32_t x,
                                     std::string_view what);
+    // One of the blanks, when they match: waits while the thread makes them. Nothing when
+    // they do not match or are all taken.
+    std::optional<TABitmap> TakeBlank(int32_t width, int32_t height, uint8_t grey);
     // Drops what was not taken and decodes nothing more.
     void Forget();
 
@@ -74,10 +87,13 @@ private:
         DecodedPart drawn;
     };
 
-    void Work(IfpArchive grp, std::vector<Request> requests);
+    void Work(IfpArchive grp, std::vector<Request> requests, BlankImages blanks);
 
     std::mutex mutex_;
     std::condition_variable changed_;
+    BlankImages blank_kind_;
+    std::vector<TABitmap> blanks_;
+    bool blanks_made_ = false;
     bool parts_read_ = false;  // every job is listed
     bool forgotten_ = false;
     std::list<Job> jobs_;  // stable: a job is drawn outside the lock

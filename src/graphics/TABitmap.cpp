@@ -51,6 +51,12 @@ void TABitmap::Force32() {
     bytesPerPixel_ = 4;
 }
 
+TABitmap TABitmap::Grey(int32_t width, int32_t height, uint8_t grey) {
+    TABitmap image(width, height);
+    image.Fill(grey, grey, grey);
+    return image;
+}
+
 void TABitmap::SetSize32(int32_t width, int32_t height) {
     Force32();
     width = std::max(width, 0);
@@ -123,10 +129,11 @@ void TABitmap::CopyRectKeyed(int32_t dstX, int32_t dstY, int32_t width, int32_t 
     }
 }
 
-void TABitmap::MergeMask(const TABitmap& mask, TABitmap& out) const {
+void TABitmap::MergeMask(const TABitmap& mask, TABitmap& out, int32_t rows) const {
     // Built aside: out may be this image or the mask.
-    TABitmap merged(width_, height_);
-    for (int32_t y = 0; y < height_; ++y) {
+    const int32_t height = std::clamp(rows, 0, height_);
+    TABitmap merged(width_, height);
+    for (int32_t y = 0; y < height; ++y) {
         const uint8_t* colour = Row(y);
         uint8_t* to = merged.Row(y);
         for (int32_t x = 0; x < width_; ++x) {

@@ -6,6 +6,7 @@
 // pixel) for DrawRule; Force32 and SetSize32 turn it back.
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "graphics/TextCanvas.h"
@@ -17,6 +18,8 @@ class TABitmap {
 public:
     TABitmap() = default;
     TABitmap(int32_t width, int32_t height) { SetSize32(width, height); }
+    // A width × height image of one grey (fourth byte 0).
+    static TABitmap Grey(int32_t width, int32_t height, uint8_t grey);
     // A copy takes the stamp of what it copied (see Stamp).
     TABitmap(const TABitmap& other);
     TABitmap& operator=(const TABitmap& other);
@@ -91,8 +94,10 @@ public:
                       uint16_t shift) const;
 
     // out = this image's colour with the mask's first (blue) byte as the fourth byte; out
-    // takes this image's size. Pixels outside a smaller mask count as white (transparent).
-    void MergeMask(const TABitmap& mask, TABitmap& out) const;
+    // takes this image's size, or only its top `rows` rows. Pixels outside a smaller mask
+    // count as white (transparent).
+    void MergeMask(const TABitmap& mask, TABitmap& out,
+                   int32_t rows = std::numeric_limits<int32_t>::max()) const;
     // out = 8-bit map of this image's first (blue) bytes, of this image's size.
     void ExtractRuleMap(TABitmap& out) const;
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/Engine.h"
 #include "graphics/Layers.h"
 #include "support/TestGame.h"
@@ -351,6 +353,31 @@ TEST(LayersTest, AReadingThatFindsNothingReadAheadEndsTheReadAhead) {
     layers.ReadGraphic(0, 102, 0);
     EXPECT_TRUE(watch.expired());
     EXPECT_EQ(PixelAt(layers.BgBmp, 10, 10), kRed);
+}
+
+// The white screens start-up makes may come from the read-ahead: the same pixels. One asked
+// for beyond those made, or of another kind, is made by the asker.
+TEST(LayersTest, WhiteScreensMadeAheadAreThoseCreateImagesMakes) {
+    ScriptGame game({{1, "wait 0\nend\n"}}, {{100, {SolidPng(800, 600, kBlue), {}}}});
+    game.Start();
+    Engine& engine = game.Session().GetEngine();
+    Layers& layers = engine.GetLayers();
+    auto ahead =
+        std::make_shared<PictureReadAhead>(IfpArchive::Open(*engine.Folder().Resolve("GRP.IFP")),
+                                           std::vector<PictureReadAhead::Request>{},
+                                           BlankImages{800, 600, 255, Layers::kWhiteScreens - 1});
+    EXPECT_FALSE(ahead->TakeBlank(800, 176, 255));
+    EXPECT_FALSE(ahead->TakeBlank(800, 600, 0));
+    layers.ReadAhead(ahead);
+    layers.CreateImages();
+    EXPECT_FALSE(ahead->TakeBlank(800, 600, 255)) << "each is handed out once";
+    const TABitmap white = TABitmap::Grey(800, 600, 255);
+    for (const TABitmap* image :
+         {&layers.ScreenBmp, &layers.SceneBmp, &layers.BgBmp, &layers.PartsBmp}) {
+        ASSERT_EQ(image->Width(), 800);
+        ASSERT_EQ(image->Height(), 600);
+        EXPECT_EQ(0, std::memcmp(image->Row(0), white.Row(0), 800 * 600 * 4));
+    }
 }
 
 }  // namespace

@@ -63,6 +63,12 @@ TEST(TABitmap, MergeMaskPutsTheMaskBlueInTheFourthByte) {
             EXPECT_EQ(o[3], weight) << x << "," << y;
         }
     }
+    // The top rows only: the same rows, nothing below.
+    TABitmap top;
+    colour.MergeMask(mask, top, 3);
+    ASSERT_EQ(top.Width(), 6);
+    ASSERT_EQ(top.Height(), 3);
+    EXPECT_EQ(0, std::memcmp(top.Row(0), out.Row(0), 6 * 3 * 4));
 }
 
 TEST(TABitmap, WhiteMaskMakesALayerThatLeavesTheSceneUnchanged) {
