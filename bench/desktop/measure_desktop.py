@@ -221,6 +221,10 @@ def main():
             # Each a first start: no system file, no slots.
             game = os.path.join(work, f"game{launch}")
             shutil.copytree(args.game, game)
+            # The copy written out first: a start on a quiet machine, whose first write of the
+            # system file does not wait for the copy's own writing.
+            os.sync()
+            time.sleep(0.2)
             launched = time.monotonic()
             player = subprocess.Popen([args.player, game], env=env, stdout=subprocess.DEVNULL,
                                       stderr=subprocess.DEVNULL)
