@@ -15,21 +15,27 @@ namespace {
 
 constexpr char16_t kQuitQuestion[] = u"ゲームを終了しますか？";
 
+// The interface pictures start-up reads: the message window's mask, its frame with the
+// frame's mask, and the parts sheet.
+constexpr Layers::GraphicRead kInterfaceReads[] = {{7, 7, 0}, {8, 8, 0}, {9, 10, 0}};
+
 }  // namespace
 
 std::shared_ptr<PictureReadAhead> Engine::ReadStartUpPicturesAhead(
     const std::filesystem::path& game_dir) {
     std::optional<std::filesystem::path> grp = GameFolder(game_dir).Resolve("GRP.IFP");
     if (!grp) return nullptr;
+    // FormCreate's reads, then the title menu's.
+    std::vector<PictureReadAhead::Request> requests;
+    for (const Layers::GraphicRead& read : kInterfaceReads) {
+        requests.push_back(Layers::AheadRequest(read));
+    }
+    for (const Layers::GraphicRead& read : TitleMenu::kReads) {
+        requests.push_back(Layers::AheadRequest(read));
+    }
     try {
-        // FormCreate's reads, then the title menu's (a frame with its mask; the rest without).
         return std::make_shared<PictureReadAhead>(
-            IfpArchive::Open(*grp),
-            std::vector<PictureReadAhead::Request>{{7, 0, false},
-                                                   {8, 0, true},
-                                                   {10, 0, false},
-                                                   {TitleMenu::kBackPicture, 0, false},
-                                                   {TitleMenu::kMenuPicture, 0, false}},
+            IfpArchive::Open(*grp), std::move(requests),
             BlankImages{Layers::kWidth, Layers::kHeight, 255, Layers::kWhiteScreens});
     } catch (const ArchiveError&) {
         return nullptr;
@@ -50,7 +56,7 @@ bool Engine::FormCreate() {
 
         layers_.CreateImages();
         message_window_.CreateImages();
-        layers_.ReadGraphics({{7, 7, 0}, {8, 8, 0}, {9, 10, 0}});
+        layers_.ReadGraphics(kInterfaceReads);
 
         OpenSaveFolder();
         saves_.RemoveStaleTemporaries();

@@ -95,7 +95,11 @@ void Layers::ReadGraphic(int32_t target, int32_t picture, int32_t position) {
     ReadGraphics({{target, picture, position}});
 }
 
-void Layers::ReadGraphics(std::initializer_list<GraphicRead> reads) {
+PictureReadAhead::Request Layers::AheadRequest(const GraphicRead& read) {
+    return {read.picture, PositionOffset(read.position), TakesMask(read.target)};
+}
+
+void Layers::ReadGraphics(std::span<const GraphicRead> reads) {
     std::vector<PendingRead> pending;
     try {
         for (const GraphicRead& read : reads) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "archive/IfpArchive.h"
@@ -51,7 +52,12 @@ public:
     };
     // ReadGraphic for each, in order, with the pictures decoded side by side: the images, the
     // warnings and their order, and the work counted are those of reading them one by one.
-    void ReadGraphics(std::initializer_list<GraphicRead> reads);
+    void ReadGraphics(std::span<const GraphicRead> reads);
+    void ReadGraphics(std::initializer_list<GraphicRead> reads) {
+        ReadGraphics(std::span(reads.begin(), reads.size()));
+    }
+    // The read-ahead request whose parts a reading of `read` takes.
+    static PictureReadAhead::Request AheadRequest(const GraphicRead& read);
     // Reads take their parts from `ahead` when it drew them; the first read that finds
     // nothing there ends it (the pictures read ahead are not coming).
     void ReadAhead(std::shared_ptr<PictureReadAhead> ahead) { ahead_ = std::move(ahead); }

@@ -16,7 +16,7 @@ void TitleMenu::DispTitleMenu() {
     state.ItemMsgFloat = false;
     engine_.GetMessageWindow().Log().ClearMsgLog();
     engine_.Sound().PlayBGM(1, 1, 0);
-    layers.ReadGraphics({{0, kBackPicture, 0}, {9, kMenuPicture, 0}});
+    layers.ReadGraphics(kReads);
     layers.ClearBitmap(1);
     layers.ClearBitmap(2);
     layers.CreateMakeBMP();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "graphics/Layers.h"
 #include "platform/Platform.h"
 
 namespace kelvane {
@@ -15,6 +16,8 @@ public:
     // The background and the parts sheet (the lit items) of the title menu.
     static constexpr int32_t kBackPicture = 11;
     static constexpr int32_t kMenuPicture = 12;
+    // What showing the menu reads: the background, and the parts sheet.
+    static constexpr Layers::GraphicRead kReads[] = {{0, kBackPicture, 0}, {9, kMenuPicture, 0}};
     // Items: 1 new game, 2 load, 3 end, 4 extras; boxes of 160 × 40 from (32, 320) down.
     static constexpr int32_t kLeft = 32;
     static constexpr int32_t kRight = 191;
