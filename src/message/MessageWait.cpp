@@ -25,7 +25,6 @@ void MessageWindow::LogCurrentPage() {
 }
 
 void MessageWindow::PresentEmptyFloat() {
-    MsgWipeBmp.SetSize32(Layers::kWidth, Layers::kMsgHeight);
     engine_.GetLayers().PartsBmp.CopyRect(0, 0, Layers::kWidth, Layers::kMsgHeight, 0,
                                           Layers::kMsgTop, MsgWipeBmp);
     engine_.GetPlatform().GetWindows().Present(WindowId::Float, MsgWipeBmp.View(),

@@ -15,10 +15,9 @@ constexpr int32_t kTop = Layers::kMsgTop;
 }  // namespace
 
 void MessageWindow::CreateImages() {
-    MsgBmp.SetSize32(kWidth, kHeight);
-    // The wipe's images are made by each wipe and let go when it ends.
-    MsgWipeBmp = TABitmap();
-    MsgAuxBmp = TABitmap();
+    // The wipe's images outlive the wipe: a page shown again at once runs over the window
+    // image the last wipe left.
+    for (TABitmap* image : {&MsgBmp, &MsgWipeBmp, &MsgAuxBmp}) image->SetSize32(kWidth, kHeight);
 }
 
 void MessageWindow::DrawEmptyWindow(TABitmap& out) {
@@ -78,10 +77,8 @@ void MessageWindow::DispMessage() {
     MessageState& msg = state.msg;
     const InputState& in = state.input;
     Layers& layers = engine_.GetLayers();
-    if (msg.MsgProgress == 0) layers.ScreenBmp.Assign(layers.SceneBmp);
-    // A wipe resumed without its images (a game loaded in the middle of one) starts them anew.
-    if (msg.MsgProgress == 0 || !MsgWipeBmp.HasImage()) {
-        MsgWipeBmp.SetSize32(kWidth, kHeight);
+    if (msg.MsgProgress == 0) {
+        layers.ScreenBmp.Assign(layers.SceneBmp);
         DrawEmptyWindow(MsgWipeBmp);
         layers.MsgMaskPic.ExtractRuleMap(MsgAuxBmp);
     }
@@ -106,8 +103,6 @@ void MessageWindow::DispMessage() {
     }
     if (msg.MsgProgress < 85 * msg.MsgLinesUsed) return;
     Present(MsgBmp);
-    MsgWipeBmp = TABitmap();
-    MsgAuxBmp = TABitmap();
     msg.MsgProgress = 0;
     msg.AutoClock = 0;
     state.TaskCode = kTaskWaitMessage;

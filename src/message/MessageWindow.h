@@ -30,7 +30,7 @@ public:
 
     explicit MessageWindow(Engine& engine) : engine_(engine) {}
 
-    // Creates the 800 × 176 page image; the wipe's images exist while a wipe runs.
+    // Creates the 800 × 176 images.
     void CreateImages();
 
     // Lays out the text and renders frame, name and lines into MsgBmp; sets MsgLinesUsed.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/Engine.h"
 #include "support/TestGame.h"
 
@@ -84,36 +86,28 @@ TEST(DispMessageTest, ATypedPageShowsTheOrangeNameAndOutlinedWhiteText) {
     EXPECT_EQ(count(0, 0, 800, 424, Rgb{255, 255, 255}), 800 * 424);
 }
 
-// The wipe's working images exist while a wipe runs; a wipe that finds them gone (a game
-// loaded in the middle of one) makes them again and ends on the same page.
-TEST(DispMessageTest, TheWipeImagesLiveOnlyWhileTheWipeRuns) {
-    auto run = [](bool drop_midway) {
-        ScriptGame game({{1, "msg \"one/two\"\nend\n"}});
-        HeadlessSession& session = game.Start();
-        MessageWindow& window = session.GetEngine().GetMessageWindow();
-        EXPECT_FALSE(window.MsgWipeBmp.HasImage()) << "before the first page";
-        game.Tick();
-        game.Tick();
-        EXPECT_EQ(game.State().TaskCode, kTaskDispMessage);
-        EXPECT_TRUE(window.MsgWipeBmp.HasImage() && window.MsgAuxBmp.HasImage());
-        if (drop_midway) {
-            window.MsgWipeBmp = TABitmap();
-            window.MsgAuxBmp = TABitmap();
-            game.Tick();
-            EXPECT_TRUE(window.MsgWipeBmp.HasImage() && window.MsgAuxBmp.HasImage());
-        }
-        while (game.State().TaskCode == kTaskDispMessage) game.Tick();
-        EXPECT_FALSE(window.MsgWipeBmp.HasImage() || window.MsgAuxBmp.HasImage());
-        const TABitmap& frame = session.GetEngine().GetLayers().MsgFrameBmp;
-        EXPECT_EQ(frame.Height(), Layers::kMsgHeight) << "the frame keeps only what it draws";
-        const TABitmap& screen = session.Platform().Surface(WindowId::Main);
-        std::vector<uint8_t> page;
-        for (int32_t y = Layers::kMsgTop; y < Layers::kHeight; ++y) {
-            page.insert(page.end(), screen.Row(y), screen.Row(y) + screen.Stride());
-        }
-        return page;
-    };
-    EXPECT_TRUE(run(true) == run(false));
+// A page shown again at once (level 255: the floating window's toggle, leaving the log view)
+// is wiped over the window image the last wipe left. With a wipe pattern of 255 everywhere,
+// a sixty-fourth of that image stays in every pixel.
+TEST(DispMessageTest, APageShownAgainAtOnceIsWipedOverTheImageTheLastWipeLeft) {
+    ScriptGame game({{1, "msg \"one/two/three\"\nend\n"}},
+                    {{7, {test::SolidPng(800, 176, {255, 255, 255}), {}}}});
+    HeadlessSession& session = game.Start();
+    Engine& engine = session.GetEngine();
+    MessageWindow& window = engine.GetMessageWindow();
+    game.Tick();
+    while (game.State().TaskCode == kTaskDispMessage) game.Tick();
+    ASSERT_TRUE(window.MsgWipeBmp.HasImage());
+    TABitmap expected = window.MsgWipeBmp;
+
+    engine.GetMsgForm().ItemMsgFloatClick();
+    game.Tick();
+    ASSERT_EQ(game.State().TaskCode, kTaskWaitMessage);
+    window.MsgBmp.DrawRule(0, 0, 800, 176, 0, 0, window.MsgAuxBmp, expected, 255, 6);
+    ASSERT_EQ(window.MsgWipeBmp.Height(), 176);
+    EXPECT_EQ(0, std::memcmp(window.MsgWipeBmp.Row(0), expected.Row(0), 800 * 176 * 4));
+    EXPECT_EQ(engine.GetLayers().MsgFrameBmp.Height(), Layers::kMsgHeight)
+        << "the frame keeps only what it draws";
 }
 
 TEST(DispMessageTest, TheStateDumpCarriesThePage) {
