@@ -23,8 +23,8 @@ std::string PartName(int32_t picture, bool mask) {
 PictureReadAhead::PictureReadAhead(IfpArchive grp, std::vector<Request> requests,
                                    BlankImages blanks)
     : blank_kind_(blanks),
-      thread_([this, grp = std::move(grp), requests = std::move(requests), blanks]() mutable {
-          Work(std::move(grp), std::move(requests), blanks);
+      thread_([this, grp = std::move(grp), requests = std::move(requests)]() mutable {
+          Work(std::move(grp), std::move(requests));
       }) {}
 
 PictureReadAhead::~PictureReadAhead() {
@@ -32,10 +32,10 @@ PictureReadAhead::~PictureReadAhead() {
     thread_.join();
 }
 
-void PictureReadAhead::Work(IfpArchive grp, std::vector<Request> requests, BlankImages blanks) {
+void PictureReadAhead::Work(IfpArchive grp, std::vector<Request> requests) {
     std::vector<TABitmap> made;
-    for (int i = 0; i < blanks.count; ++i) {
-        made.push_back(TABitmap::Grey(blanks.width, blanks.height, blanks.grey));
+    for (int i = 0; i < blank_kind_.count; ++i) {
+        made.push_back(TABitmap::Grey(blank_kind_.width, blank_kind_.height, blank_kind_.grey));
     }
     {
         std::lock_guard lock(mutex_);

@@ -87,11 +87,11 @@ private:
         DecodedPart drawn;
     };
 
-    void Work(IfpArchive grp, std::vector<Request> requests, BlankImages blanks);
+    void Work(IfpArchive grp, std::vector<Request> requests);
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    BlankImages blank_kind_;
+    const BlankImages blank_kind_;  // what the thread makes first
     std::vector<TABitmap> blanks_;
     bool blanks_made_ = false;
     bool parts_read_ = false;  // every job is listed
