@@ -31,10 +31,13 @@ SoundCommands::~SoundCommands() {
 void SoundCommands::StartUp() {
     AudioOutput& output = platform_.Audio();
     stream_wave_ = std::make_unique<StreamingBuffer>(StreamingBuffer::RefillFor(output.Pace()));
-    stream_wave_->SetOnUpdateBuffer([this](uint32_t offset, uint32_t bytes) {
+    // The buffer itself, not stream_wave_: ShutDown empties that pointer before the buffer's
+    // end waits for a refill still running on its thread.
+    StreamingBuffer* const stream = stream_wave_.get();
+    stream->SetOnUpdateBuffer([this, stream](uint32_t offset, uint32_t bytes) {
         mixer_.RenderNext();
         const auto* half = reinterpret_cast<const uint8_t*>(mixer_.CurrentHalf().data());
-        stream_wave_->WriteBlock(offset, half, bytes);
+        stream->WriteBlock(offset, half, bytes);
     });
     stream_wave_->Play();
     output.SetStream(stream_wave_.get());
