@@ -1,5 +1,8 @@
 #include "engine/GameFolder.h"
 
+#include <dirent.h>
+
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -17,13 +20,20 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The entry of `dir` named `name` in any letter case; an exact match wins.
+struct DirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+// The entry of `dir` named `name` in any letter case; an exact match wins. Read with
+// readdir, comparing names in place: a first start resolves each of its 31 missing save
+// files this way, several times over.
 std::string MatchEntry(const std::filesystem::path& dir, const std::string& name) {
     std::error_code ec;
     if (std::filesystem::exists(dir / name, ec)) return name;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        std::string candidate = entry.path().filename().string();
-        if (EqualsIgnoringAsciiCase(candidate, name)) return candidate;
+    const std::unique_ptr<DIR, DirCloser> listing(opendir(dir.c_str()));
+    if (!listing) return name;
+    while (const dirent* entry = readdir(listing.get())) {
+        if (EqualsIgnoringAsciiCase(entry->d_name, name)) return entry->d_name;
     }
     return name;
 }
