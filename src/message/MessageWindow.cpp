@@ -4,6 +4,7 @@
 #include "graphics/TextAA.h"
 #include "graphics/TextFx.h"
 #include "text/BitmapTextCanvas.h"
+#include "text/Font.h"
 
 namespace kelvane {
 namespace {
@@ -18,6 +19,11 @@ void MessageWindow::CreateImages() {
     // The wipe's images outlive the wipe: a page shown again at once runs over the window
     // image the last wipe left.
     for (TABitmap* image : {&MsgBmp, &MsgWipeBmp, &MsgAuxBmp}) image->SetSize32(kWidth, kHeight);
+}
+
+void MessageWindow::PrepareFontAhead() {
+    if (font_ahead_.valid()) return;
+    font_ahead_ = std::async(std::launch::async, [] { PrepareFont(kFontName); });
 }
 
 void MessageWindow::DrawEmptyWindow(TABitmap& out) {

@@ -4,6 +4,7 @@
 // types it in through the wipe pattern.
 
 #include <cstdint>
+#include <future>
 #include <string>
 
 #include "graphics/TABitmap.h"
@@ -32,6 +33,10 @@ public:
 
     // Creates the 800 × 176 images.
     void CreateImages();
+    // Looks the message font up on a thread of its own, once. Called while the title menu
+    // waits, so that fontconfig's first load (several milliseconds) does not hold up the
+    // first page.
+    void PrepareFontAhead();
 
     // Lays out the text and renders frame, name and lines into MsgBmp; sets MsgLinesUsed.
     void MakeMessage(const std::u16string& text);
@@ -84,6 +89,7 @@ private:
     Engine& engine_;
     MessageLayout layout_;
     MessageLog log_;
+    std::future<void> font_ahead_;  // waited for when the window goes
 };
 
 }  // namespace kelvane

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -45,12 +46,15 @@ public:
     Registry& operator=(const Registry&) = delete;
 
     const FontLocation& Find(std::string_view name) {
+        const std::lock_guard lock(mutex_);
         auto found = byName_.find(name);
         if (found != byName_.end()) return found->second;
         return byName_.emplace(std::string(name), Lookup(name)).first->second;
     }
 
+    // FreeType needs faces opened one at a time; glyphs of open faces are drawn unlocked.
     FontFace& Open(const FontLocation& location) {
+        const std::lock_guard lock(mutex_);
         auto key = std::make_pair(location.file, location.index);
         auto found = faces_.find(key);
         if (found != faces_.end()) return *found->second;
@@ -116,6 +120,7 @@ private:
 
     FT_Library library_ = nullptr;
     FcConfig* config_ = nullptr;
+    std::mutex mutex_;  // over the two maps and opening faces
     std::map<std::string, FontLocation, std::less<>> byName_;
     std::map<std::pair<std::string, int32_t>, std::unique_ptr<FontFace>> faces_;
 };
@@ -150,6 +155,15 @@ int32_t Pixels(FT_Pos value) {
 
 const FontLocation& FindFont(std::string_view name) {
     return Fonts().Find(name);
+}
+
+void PrepareFont(std::string_view name) {
+    try {
+        Registry& fonts = Fonts();
+        fonts.Open(fonts.Find(name));
+    } catch (const FontError&) {
+        // Drawing with the name raises it again, where it can be shown.
+    }
 }
 
 SizedFont::SizedFont(std::string_view name, int32_t pixelHeight)

@@ -3,7 +3,8 @@
 // Fonts found through fontconfig and drawn by FreeType. A requested face is used only when
 // fontconfig really has that family; otherwise IPAGothic stands in, and failing that any
 // font covering Japanese. Faces are opened once per file and index and live until exit.
-// Single-threaded: the engine draws text from its one tick thread.
+// Finding and opening faces may happen on any thread (PrepareFont); drawing stays on the
+// engine's one tick thread.
 
 #include <cstdint>
 #include <stdexcept>
@@ -28,6 +29,11 @@ struct FontLocation {
 
 // The face to use for a face name (UTF-8); the result for a name is remembered.
 const FontLocation& FindFont(std::string_view name);
+
+// Finds and opens the face for a name now, so that the first text drawn with it need not
+// wait while fontconfig loads its configuration (several milliseconds). A name with no face
+// at all is left to fail where it is first drawn.
+void PrepareFont(std::string_view name);
 
 struct TextExtent {
     int32_t cx = 0;  // sum of the glyphs' advances

@@ -28,6 +28,7 @@ void TitleMenu::DispTitleMenu() {
 void TitleMenu::WaitTitleMenu() {
     EngineState& state = engine_.State();
     Layers& layers = engine_.GetLayers();
+    engine_.GetMessageWindow().PrepareFontAhead();
     layers.ScreenBmp.Assign(layers.SceneBmp);
     int item = HitTest(state.input.CursorMain);
     if (item != 0) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 
 #include "text/Font.h"
 
@@ -41,6 +42,16 @@ TEST(FontLookup, AMissingFaceFallsBackToTheInstalledJapaneseGothic) {
     const FontLocation& gothic = FindFont(kGothic);
     EXPECT_TRUE(gothic.family == kGothic || gothic == standIn) << gothic.family;
     EXPECT_EQ(&FindFont(kGothic), &gothic);
+}
+
+TEST(FontLookup, AFacePreparedOnAnotherThreadIsTheOneDrawnHere) {
+    const char* const name = "Kelvane Prepared Face";
+    std::thread ahead([name] { PrepareFont(name); });
+    SizedFont font(name, 24);  // possibly while the other thread still prepares it
+    const Coverage drawn = Rendered(font, u"あ");
+    ahead.join();
+    EXPECT_EQ(FindFont(name), FindFont("IPAGothic"));
+    EXPECT_EQ(drawn.pixels, Rendered(SizedFont("IPAGothic", 24), u"あ").pixels);
 }
 
 TEST(FontLookup, TheFoundFaceDrawsDistinctJapaneseGlyphs) {
