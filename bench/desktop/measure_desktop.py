@@ -14,7 +14,7 @@ second (damage events on the game window), each the median of N one-second windo
 default), with the engine's CPU in the quietest of them beside it, and the part of it spent
 by the engine's sound threads (the music's decoding and the sound device); the resident
 memory; and the CPU and the repaints per second of the fade that opens the story, from its
-first frame.
+first frame (every launch opens it: the median and the best).
 """
 
 import argparse
@@ -177,6 +177,23 @@ def measure(pids, x, windows):
     return cpu, quietest, statistics.median(sound), rate
 
 
+def open_story(x, display, pid, wx, wy):
+    """Clicks NEW GAME on the title at rest and measures the fade that opens the story: CPU
+    seconds and repaints per second, or None when no repaint came."""
+    x.drain()
+    subprocess.run(["xdotool", "mousemove", str(wx + 100), str(wy + 340), "click", "1"],
+                   env={"DISPLAY": display}, check=True)
+    # The fade lasts 0.8 s; its first frame comes once the scene's pictures are read, and it
+    # is measured from there (reading them is not fading).
+    if not x.count_damage(3.0, until_first=True):
+        return None
+    before = cpu_seconds(pid)
+    start = time.monotonic()
+    frames = x.count_damage(0.7)
+    elapsed = time.monotonic() - start
+    return (cpu_seconds(pid) - before) / elapsed, frames / elapsed
+
+
 def end(player):
     """Ends the player as the desktop ends it, so that it lets go of its single-instance
     lock: a lock left behind would make the next launch take it over, a slower start."""
@@ -195,7 +212,7 @@ def main():
     parser.add_argument("--game", default=os.path.join(root, "build-bench/demo/game"))
     parser.add_argument("--seconds", type=int, default=9,
                         help="seconds measured in each idle state (the median second counts)")
-    parser.add_argument("--launches", type=int, default=5,
+    parser.add_argument("--launches", type=int, default=9,
                         help="first starts timed to the first picture (the median counts)")
     args = parser.parse_args()
     for tool in ("Xvfb", "xdotool", "xwininfo"):
@@ -214,6 +231,8 @@ def main():
         background = x.pixel(SCREEN_W // 2, SCREEN_H // 2)
         env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
         launches = []
+        fades = []
+        rows = []
         for launch in range(max(args.launches, 1)):
             if player is not None:
                 end(player)
@@ -238,29 +257,17 @@ def main():
                     sys.exit("the player ended before showing a picture")
                 time.sleep(0.001)
             launches.append(1000 * (time.monotonic() - launched))
-        window, wx, wy = main_window(display)
-        x.watch(window)
-        pids = [player.pid, xvfb.pid]
-        rows = []
+            window, wx, wy = main_window(display)
+            x.watch(window)
+            pids = [player.pid, xvfb.pid]
+            time.sleep(1.0)  # the title's fade ends
+            if launch == max(args.launches, 1) - 1:
+                rows.append(("title menu at rest", *measure(pids, x, args.seconds)))
+            # Every launch opens the story, so that the fade is a median too.
+            fade = open_story(x, display, player.pid, wx, wy)
+            if fade is not None:
+                fades.append(fade)
 
-        time.sleep(1.0)  # the title's fade ends
-        rows.append(("title menu at rest", *measure(pids, x, args.seconds)))
-
-        def click(cx, cy):
-            subprocess.run(["xdotool", "mousemove", str(wx + cx), str(wy + cy), "click", "1"],
-                           env={"DISPLAY": display}, check=True)
-
-        x.drain()
-        click(100, 340)  # NEW GAME
-        # The story opens with a 0.8 s fade; its first frame comes once the scene's pictures
-        # are read, and the fade is measured from there (reading them is not fading).
-        fade_frames = fade_cpu = fade_elapsed = None
-        if x.count_damage(3.0, until_first=True):
-            before = cpu_seconds(player.pid)
-            fade_start = time.monotonic()
-            fade_frames = x.count_damage(0.7)
-            fade_elapsed = time.monotonic() - fade_start
-            fade_cpu = cpu_seconds(player.pid) - before
         subprocess.run(["xdotool", "mousemove", str(wx + 400), str(wy + 200)],
                        env={"DISPLAY": display}, check=True)
         time.sleep(3.0)  # the first page is typed and waits with its marker
@@ -276,11 +283,12 @@ def main():
         print(f"launch -> first picture   {statistics.median(launches):8.0f} ms "
               f"(median of {len(launches)}, best {min(launches):.0f})")
         print(f"resident memory           {rss:8.1f} MiB")
-        if fade_frames is None:
+        if not fades:
             print("fade                          n/a (no repaint counted)")
         else:
-            print(f"fade, per second          {fade_cpu / fade_elapsed:8.3f} CPU s, "
-                  f"{fade_frames / fade_elapsed:.0f} repaints")
+            cpu, repaints = sorted(fades)[len(fades) // 2]
+            print(f"fade, per second          {cpu:8.3f} CPU s, {repaints:.0f} repaints "
+                  f"(median of {len(fades)}, best {min(fades)[0]:.3f})")
         print()
         print(f"{'state':26} {'engine %':>9} {'(quietest)':>11} {'(sound)':>8} "
               f"{'X server %':>11} {'repaints/s':>11}")
