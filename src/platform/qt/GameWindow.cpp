@@ -2,11 +2,12 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
-#include <cmath>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWheelEvent>
+#include <cmath>
 #include <utility>
 
 #include "platform/qt/KeyState.h"
@@ -32,7 +33,7 @@ GameWindow::GameWindow(QSize size, QColor fill, QWidget* parent, Qt::WindowFlags
     repaint_timer_.setSingleShot(true);
     repaint_timer_.setTimerType(Qt::PreciseTimer);
     connect(&repaint_timer_, &QTimer::timeout, this, [this] { RepaintDirty(); });
-    since_repaint_.start();
+    clock_.start();
 }
 
 void GameWindow::Present(const PixelView& source, const Rect& from, const Point& to) {
@@ -40,11 +41,12 @@ void GameWindow::Present(const PixelView& source, const Rect& from, const Point&
     if (changed.isEmpty()) return;
     dirty_ |= changed;
     if (repaint_timer_.isActive()) return;
-    const qint64 wait = kFrameMs - since_repaint_.elapsed();
-    if (wait <= 0) {
+    const int64_t wait = pacer_.Wait(clock_.nsecsElapsed());
+    if (wait == 0) {
         RepaintDirty();
     } else {
-        repaint_timer_.start(static_cast<int>(wait));
+        constexpr int64_t kMs = 1'000'000;
+        repaint_timer_.start(static_cast<int>((wait + kMs - 1) / kMs));
     }
 }
 
@@ -75,12 +77,13 @@ QRect GameWindow::ToSurface(const QRect& window) const {
 }
 
 bool GameWindow::PresentDue() const {
-    return !repaint_timer_.isActive() && since_repaint_.elapsed() >= kFrameMs - kLeadMs;
+    return !repaint_timer_.isActive() && pacer_.Wait(clock_.nsecsElapsed()) <= kLeadNs;
 }
 
 void GameWindow::RepaintDirty() {
-    // The frames are paced from the start of one paint to the next.
-    since_repaint_.restart();
+    // Paced by the display the window is on now.
+    pacer_.SetPeriod(FramePacer::PeriodNs(screen()->refreshRate()));
+    pacer_.Painted(clock_.nsecsElapsed());
     const QRect dirty = std::exchange(dirty_, QRect());
     // Painted now rather than posted: a frame costs no extra pass of the event loop.
     repaint(ToWindow(dirty));

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "platform/Platform.h"
+#include "platform/qt/FramePacer.h"
 
 namespace kelvane::qt {
 
@@ -53,11 +54,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // The least time between two repaints. Presents come with the ~3 ms tick, so repaints
-    // follow each other after 14 to 17 ms: about the 60 Hz of a display.
-    static constexpr int kFrameMs = 14;
     // How long before a repaint may come a frame is worth making: one tick.
-    static constexpr int kLeadMs = 3;
+    static constexpr int64_t kLeadNs = 3'000'000;
 
     void RepaintDirty();
     bool Scaled() const { return shown_ != surface_.rect(); }
@@ -70,7 +68,8 @@ private:
     QRect shown_;
     QRect dirty_;
     QTimer repaint_timer_;
-    QElapsedTimer since_repaint_;
+    QElapsedTimer clock_;  // the moments the pacer counts in
+    FramePacer pacer_{FramePacer::PeriodNs(0)};
     EventSink* sink_ = nullptr;
     int wheel_rest_ = 0;  // angle not yet turned into a notch (1/8 degree units)
     bool activating_press_ = false;
