@@ -187,6 +187,7 @@ def open_story(x, display, pid, wx, wy):
     # is measured from there (reading them is not fading).
     if not x.count_damage(3.0, until_first=True):
         return None
+    x.drain()  # the rest of that burst: the click's own repaints, before the first frame
     before = cpu_seconds(pid)
     start = time.monotonic()
     frames = x.count_damage(0.7)
