@@ -116,14 +116,19 @@ void BM_IdleTickQtOffscreen(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleTickQtOffscreen)->Unit(benchmark::kMicrosecond);
 
+// Runs the event loop for `ms` of real time.
+void RunEventLoop(int ms) {
+    QElapsedTimer run;
+    run.start();
+    while (run.elapsed() < ms) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 void BM_WaitingSecondQtOffscreen(benchmark::State& state) {
     QtDemo demo;
     if (!demo.ReachFirstPage()) return state.SkipWithError("no page waits");
-    for (auto _ : state) {
-        QElapsedTimer second;
-        second.start();
-        while (second.elapsed() < 1000) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
+    // While the page's voice plays, the 10 ms timer runs; measured once it has ended.
+    RunEventLoop(4000);
+    for (auto _ : state) RunEventLoop(1000);
     if (!PageWaits(demo.GetEngine())) state.SkipWithError("the page stopped waiting");
 }
 BENCHMARK(BM_WaitingSecondQtOffscreen)->Unit(benchmark::kMillisecond)->Iterations(5);
