@@ -66,6 +66,17 @@ void BM_IdleTickHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleTickHeadless)->Unit(benchmark::kMicrosecond);
 
+// Runs the event loop for `ms` of real time, or until `done` says so; whether it did.
+bool RunEventLoop(
+    int ms, const std::function<bool()>& done = [] { return false; }) {
+    QElapsedTimer run;
+    run.start();
+    while (!done() && run.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return done();
+}
+
 // The demo on the Qt platform, run by its own timers up to its first waiting page.
 class QtDemo {
 public:
@@ -75,13 +86,14 @@ public:
         if (!engine_.FormCreate()) return false;
         platform_.AttachSink(&engine_);
         platform_.Main().show();
-        if (!RunUntil([&] { return engine_.State().TaskCode == kTaskWaitTitleMenu; })) {
+        if (!RunEventLoop(kPatienceMs,
+                          [&] { return engine_.State().TaskCode == kTaskWaitTitleMenu; })) {
             return false;
         }
         const QPoint at(kNewGame.x, kNewGame.y);
         QTest::mouseMove(&platform_.Main(), at);
         QTest::mouseClick(&platform_.Main(), Qt::LeftButton, {}, at);
-        return RunUntil([&] { return PageWaits(engine_); });
+        return RunEventLoop(kPatienceMs, [&] { return PageWaits(engine_); });
     }
 
     Engine& GetEngine() { return engine_; }
@@ -89,18 +101,13 @@ public:
     ~QtDemo() { engine_.Shutdown(); }
 
 private:
+    static constexpr int kPatienceMs = 20'000;
+
     static Engine::Options Options(const std::filesystem::path& dir) {
         Engine::Options options;
         options.game_dir = dir;
         options.seed = 1;
         return options;
-    }
-
-    static bool RunUntil(const std::function<bool()>& done) {
-        QElapsedTimer waited;
-        waited.start();
-        while (!done() && waited.elapsed() < 20'000) QApplication::processEvents();
-        return done();
     }
 
     DemoCopy demo_;
@@ -115,13 +122,6 @@ void BM_IdleTickQtOffscreen(benchmark::State& state) {
     if (!PageWaits(demo.GetEngine())) state.SkipWithError("the page stopped waiting");
 }
 BENCHMARK(BM_IdleTickQtOffscreen)->Unit(benchmark::kMicrosecond);
-
-// Runs the event loop for `ms` of real time.
-void RunEventLoop(int ms) {
-    QElapsedTimer run;
-    run.start();
-    while (run.elapsed() < ms) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
 
 void BM_WaitingSecondQtOffscreen(benchmark::State& state) {
     QtDemo demo;

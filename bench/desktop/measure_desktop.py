@@ -234,7 +234,8 @@ def main():
         launches = []
         fades = []
         rows = []
-        for launch in range(max(args.launches, 1)):
+        launch_count = max(args.launches, 1)
+        for launch in range(launch_count):
             if player is not None:
                 end(player)
                 time.sleep(0.5)
@@ -262,7 +263,7 @@ def main():
             x.watch(window)
             pids = [player.pid, xvfb.pid]
             time.sleep(1.0)  # the title's fade ends
-            if launch == max(args.launches, 1) - 1:
+            if launch == launch_count - 1:
                 rows.append(("title menu at rest", *measure(pids, x, args.seconds)))
             # Every launch opens the story, so that the fade is a median too.
             fade = open_story(x, display, player.pid, wx, wy)
